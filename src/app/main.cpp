@@ -1,0 +1,34 @@
+#include "drill/random_source.h"
+#include "drill/trainer.h"
+#include "scorelog/locale_clock.h"
+#include "scorelog/score_log.h"
+#include "ui/frm_haupt.h"
+#include "ui/qt_prompts.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTranslator qtGerman; // dialogs and message boxes speak German like the window
+    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtGerman);
+
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    frmHaupt window;
+    QtPrompts prompts(&window);
+    ClockSeededRandom random;
+    LocaleClock clock;
+    ScoreLog scoreLog(programFolder, clock);
+    Trainer trainer(window, prompts, random, scoreLog, programFolder,
+                    [] { QCoreApplication::exit(0); });
+    connectCommands(window, trainer);
+
+    trainer.startUp();
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A failure of the Load command: its number and its one-line German description, which names the
+// file and, for reading failures, the line.
+struct LoadFailure {
+    int number = 0;
+    QString description;
+};
+
+namespace failure_number {
+constexpr int overflow = 6;
+constexpr int fileNotFound = 53;
+constexpr int inputPastEnd = 62;
+constexpr int pathFileAccess = 75;
+constexpr int dialogCancelled = 32755;
+} // namespace failure_number
+
+// Carries a LoadFailure from the reader that meets it up to the Load command.
+class LoadError : public std::runtime_error {
+public:
+    explicit LoadError(LoadFailure failure)
+        : std::runtime_error("load failure"), m_failure(std::move(failure))
+    {
+    }
+    const LoadFailure &failure() const { return m_failure; }
+
+private:
+    LoadFailure m_failure;
+};
+
+LoadFailure fileNotFound(const QString &file);
+LoadFailure pathFileAccessError(const QString &file);
+LoadFailure inputPastEnd(const QString &file, int line);
+LoadFailure overflow(const QString &file, int line);
+LoadFailure overflow(const QString &file);

@@ -1,0 +1,34 @@
+#include "data/load_index_file.h"
+
+#include "data/set_files.h"
+
+#include <QFileInfo>
+#include <limits>
+
+LoadResult loadIndexFile(const QString &indexPath, DeclensionSets &sets)
+{
+    sets.clear();
+    const QFileInfo indexInfo(indexPath);
+    const QString indexName = indexInfo.fileName();
+    try {
+        ItemReader reader(readExerciseText(indexPath, indexName));
+        const QDir indexFolder = indexInfo.absoluteDir();
+        while (!reader.atEnd()) {
+            IndexLine entry;
+            Item endings = readItem(reader, indexName);
+            entry.line = endings.line;
+            entry.endingsPath = std::move(endings.text);
+            entry.name = readItem(reader, indexName).text;
+            entry.wordsPath = readItem(reader, indexName).text;
+            loadDeclensionSet(entry, indexFolder, indexName, sets);
+        }
+        int total = 0;
+        for (const DeclensionSet &set : sets)
+            total += set.wordCount();
+        if (total > std::numeric_limits<qint16>::max())
+            return {overflow(indexName), 0};
+        return {std::nullopt, total};
+    } catch (const LoadError &error) {
+        return {error.failure(), 0};
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/exercise_types.h"
+#include "data/item_reader.h"
+
+#include <QDir>
+#include <QString>
+
+// The readers of the three exercise files. Each throws LoadError on the first failure.
+
+// Reads a whole exercise file and decodes it. `shownName` is how messages name the file. Only
+// regular files are read, so a folder, FIFO or device chosen as a set file fails at once instead
+// of blocking the window.
+QString readExerciseText(const QString &path, const QString &shownName);
+
+// Reads the next item of `reader`, failing with the input-past-end failure at the end.
+Item readItem(ItemReader &reader, const QString &shownName);
+
+// The ten endings of an endings file; anything after the tenth item is never read.
+std::array<QString, 10> readEndingsFile(const QString &path, const QString &shownName);
+
+// The entries of a word file, up to its end or to a line whose first item begins with "#".
+std::vector<WordEntry> readWordFile(const QString &path, const QString &shownName);
+
+// A set-file path as an index file writes it: "\" separates folders (index files written on
+// Windows work unchanged) and a relative path is taken from the index file's folder.
+QString resolveSetFilePath(const QDir &indexFolder, const QString &written);
+
+// One line of an index file: endings-file path, set name, word-file path, as written.
+struct IndexLine {
+    QString endingsPath;
+    QString name;
+    QString wordsPath;
+    int line = 0;
+};
+
+// Reads the set that `entry` names and appends it to `sets`; fails with the overflow failure,
+// without adding it, when 255 sets are loaded already. `indexName` names the index file in that
+// message. A failure leaves `sets` as it was.
+void loadDeclensionSet(const IndexLine &entry, const QDir &indexFolder, const QString &indexName,
+                       DeclensionSets &sets);

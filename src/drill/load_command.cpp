@@ -1,0 +1,29 @@
+#include "drill/trainer.h"
+
+#include "data/load_index_file.h"
+#include "ui/frm_haupt.h"
+#include "ui/prompts.h"
+
+using namespace Qt::StringLiterals;
+
+void Trainer::load()
+{
+    const QString path = m_prompts.chooseFile(u"Index-Datei laden..."_s,
+                                              m_programFolder + u"/*.ind"_s,
+                                              u"Index-Dateien(*.ind)|*.ind"_s);
+    if (path.isEmpty()) // the dialog's cancel ends the command silently
+        return;
+    loadIndexFile(path);
+}
+
+void Trainer::loadIndexFile(const QString &path)
+{
+    const LoadResult result = ::loadIndexFile(path, m_state.sets);
+    if (result.failure) {
+        m_prompts.showError(u"Fehler Nr.:"_s + QString::number(result.failure->number),
+                            u"Fehler: "_s + result.failure->description + u'!');
+        return;
+    }
+    m_window.setWindowTitle(u"Vindo - Beugungstraining ("_s + QString::number(result.wordTotal) +
+                            u" Vokabeln geladen)"_s);
+}

@@ -1,0 +1,139 @@
+// "Neue Frage", "Prüfen", "Tipp" and "Korrektur": the question cycle on the window's controls.
+#include "drill/trainer.h"
+
+#include "drill/expected_form.h"
+#include "drill/random_source.h"
+#include "ui/control_marks.h"
+#include "ui/frm_haupt.h"
+#include "ui/prompts.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Numbers in labels are stored as their text: read as a double, written back shortest.
+void addToLabel(QLabel *label, double amount)
+{
+    label->setText(QString::number(label->text().toDouble() + amount, 'f',
+                                   QLocale::FloatingPointShortest));
+}
+
+bool hintWasUsed(const QPushButton *cmdHelp)
+{
+    return cmdHelp->property("tag").toString().toDouble() == 1;
+}
+
+} // namespace
+
+void Trainer::newQuestion()
+{
+    // Only sets with words can be asked.
+    std::vector<quint8> askable;
+    for (std::size_t i = 0; i < m_state.sets.size(); ++i)
+        if (m_state.sets[i].wordCount() > 0)
+            askable.push_back(static_cast<quint8>(i + 1));
+    if (askable.empty()) {
+        m_prompts.showError(u"Fehler"_s,
+                            m_state.sets.empty()
+                                ? u"Leider noch keine Deklinations- und Variablensätze geladen!"_s
+                                : u"Die geladenen Sätze enthalten keine Vokabeln!"_s);
+        return;
+    }
+
+    const int setCount = static_cast<int>(askable.size());
+    m_state.currentSet = setCount == 1 ? askable.front()
+                                       : askable.at(drawIndex(m_random, setCount) - 1u);
+    const DeclensionSet &set = m_state.sets.at(m_state.currentSet - 1u);
+    m_state.currentWord = drawIndex(m_random, set.wordCount());
+    m_state.currentCase = drawIndex(m_random, CaseTable::size);
+    const WordEntry &word = set.words.at(m_state.currentWord - 1u);
+    m_state.asked = AskedWord{set.name, set.endings, word};
+
+    m_window.lblAufgabe->setText(word.nominative + u" im "_s +
+                                 m_state.caseTable.name(m_state.currentCase) + u'!');
+    m_window.cmdNeu->setEnabled(false);
+    m_window.cmdKorr->setEnabled(false);
+    m_window.cmdCheck->setEnabled(true);
+    m_window.cmdHelp->setEnabled(true);
+    m_window.cmdHelp->setProperty("tag", u"0"_s);
+    m_window.txtLösung->clear();
+    m_window.txtLösung->setFocus();
+    setGenderBoxState(m_window.chkMaskulinum, 0);
+    setGenderBoxState(m_window.chkFemininum, 0);
+    setGenderBoxState(m_window.chkNeutrum, 0);
+}
+
+void Trainer::check()
+{
+    if (!m_state.asked)
+        return;
+    const AskedWord &asked = *m_state.asked;
+    m_state.expectedAnswer = expectedForm(asked.endings, asked.word, m_state.currentCase);
+
+    const bool genderRight = genderTicksRight(asked.word.gender,
+                                              genderBoxState(m_window.chkMaskulinum),
+                                              genderBoxState(m_window.chkFemininum),
+                                              genderBoxState(m_window.chkNeutrum));
+    const bool textRight = m_window.txtLösung->text() == m_state.expectedAnswer;
+
+    qint16 questionPoints = 0;
+    if (textRight)
+        questionPoints = 2;
+    else
+        setTextColour(m_window.txtLösung, markRed);
+    if (genderRight) {
+        questionPoints += 1;
+    } else {
+        setTextColour(m_window.chkMaskulinum, markRed);
+        setTextColour(m_window.chkFemininum, markRed);
+        setTextColour(m_window.chkNeutrum, markRed);
+    }
+    m_window.lblRF->setText(questionPoints == 3 ? u"r"_s : u"f"_s);
+    if (hintWasUsed(m_window.cmdHelp))
+        questionPoints -= 1;
+
+    addToLabel(m_window.lblPunkte, questionPoints);
+    addToLabel(m_window.lblMaxPunkte, 3);
+
+    // The focus leaves "Prüfen" before that button is disabled.
+    const bool solved = questionPoints == 3;
+    m_window.cmdKorr->setEnabled(!solved);
+    m_window.cmdNeu->setEnabled(solved);
+    (solved ? m_window.cmdNeu : m_window.cmdKorr)->setFocus();
+    m_window.cmdCheck->setEnabled(false);
+    m_window.cmdHelp->setEnabled(false);
+}
+
+void Trainer::hint()
+{
+    if (!m_state.asked)
+        return;
+    m_window.cmdHelp->setProperty("tag", u"1"_s);
+    const AskedWord &asked = *m_state.asked;
+    const QString text = u"Deklination: \t\t"_s + asked.setName + u"\r\n"_s +
+                         u"Nominativ Singular: \t\t"_s + asked.word.nominative + u"\r\n"_s +
+                         u"Genitiv Singular: \t\t"_s + asked.word.stem + asked.endings.at(1);
+    m_prompts.showInformation(u"Tipp"_s, text);
+    m_window.txtLösung->setFocus();
+}
+
+void Trainer::correct()
+{
+    if (!m_state.asked)
+        return;
+    m_window.txtLösung->setText(m_state.expectedAnswer);
+    const GenderTicks ticks = rightTicks(m_state.asked->word.gender);
+    setGenderBoxState(m_window.chkMaskulinum, ticks.masculine);
+    setGenderBoxState(m_window.chkFemininum, ticks.feminine);
+    setGenderBoxState(m_window.chkNeutrum, ticks.neuter);
+    setTextColour(m_window.txtLösung, markBlack);
+    setTextColour(m_window.chkMaskulinum, markBlack);
+    setTextColour(m_window.chkFemininum, markBlack);
+    setTextColour(m_window.chkNeutrum, markBlack);
+    m_window.cmdKorr->setEnabled(false);
+    m_window.cmdNeu->setEnabled(true);
+    m_window.lblRF->clear();
+    m_window.cmdNeu->setFocus();
+}

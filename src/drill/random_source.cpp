@@ -1,0 +1,25 @@
+#include "drill/random_source.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+void ClockSeededRandom::seedFromClock()
+{
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    m_generator.seed(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));
+}
+
+float ClockSeededRandom::next()
+{
+    constexpr float scale = 1.0f / 16777216.0f; // 2^-24
+    return static_cast<float>(m_generator() >> 8) * scale;
+}
+
+quint8 drawIndex(RandomSource &random, int n)
+{
+    const float r = random.next();
+    const int index = static_cast<int>(std::floor(static_cast<float>(n) * r)) + 1;
+    // A source outside 0 <= r < 1 must still not name an index outside the list.
+    return static_cast<quint8>(std::clamp(index, 1, n));
+}

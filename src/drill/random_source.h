@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+#include <random>
+
+// The uniform random values the questions are drawn with: 0 <= r < 1, in single precision.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual void seedFromClock() = 0;
+    virtual float next() = 0;
+};
+
+// A Mersenne Twister; r is a 24-bit value times 2^-24, so r < 1 always (unlike
+// std::generate_canonical<float>, which can return 1).
+class ClockSeededRandom final : public RandomSource {
+public:
+    void seedFromClock() override;
+    float next() override;
+
+private:
+    std::mt19937 m_generator;
+};
+
+// An index in 1..n from one value r: floor(n * r) + 1, the product formed exactly in single
+// precision (n <= 255 and r has 24 significant bits).
+quint8 drawIndex(RandomSource &random, int n);

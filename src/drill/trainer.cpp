@@ -1,0 +1,48 @@
+#include "drill/trainer.h"
+
+#include "drill/random_source.h"
+#include "scorelog/score_log.h"
+#include "ui/frm_haupt.h"
+#include "ui/prompts.h"
+
+using namespace Qt::StringLiterals;
+
+Trainer::Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
+                 QString programFolder, std::function<void()> endProcess)
+    : m_window(window), m_prompts(prompts), m_random(random), m_scoreLog(scoreLog),
+      m_programFolder(std::move(programFolder)), m_endProcess(std::move(endProcess))
+{
+}
+
+void Trainer::startUp()
+{
+    m_state.sets.clear();
+    m_state.caseTable.fill();
+    m_random.seedFromClock();
+    load();
+}
+
+void Trainer::shutDown()
+{
+    const std::optional<QString> failure =
+        m_scoreLog.appendScoreLine(m_window.lblPunkte->text(), m_window.lblMaxPunkte->text());
+    if (failure)
+        m_prompts.showError(u"Fehler"_s, *failure);
+    m_endProcess();
+}
+
+void Trainer::end() { m_window.close(); }
+
+void connectCommands(frmHaupt &window, Trainer &trainer)
+{
+    QObject::connect(window.cmdLoad, &QPushButton::clicked, &window, [&trainer] { trainer.load(); });
+    QObject::connect(window.cmdNeu, &QPushButton::clicked, &window,
+                     [&trainer] { trainer.newQuestion(); });
+    QObject::connect(window.cmdCheck, &QPushButton::clicked, &window,
+                     [&trainer] { trainer.check(); });
+    QObject::connect(window.cmdHelp, &QPushButton::clicked, &window, [&trainer] { trainer.hint(); });
+    QObject::connect(window.cmdKorr, &QPushButton::clicked, &window,
+                     [&trainer] { trainer.correct(); });
+    QObject::connect(window.cmdEnd, &QPushButton::clicked, &window, [&trainer] { trainer.end(); });
+    QObject::connect(&window, &frmHaupt::closing, &window, [&trainer] { trainer.shutDown(); });
+}

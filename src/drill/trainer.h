@@ -1,0 +1,49 @@
+#pragma once
+
+#include "drill/trainer_state.h"
+
+#include <QString>
+#include <functional>
+
+class frmHaupt;
+class Prompts;
+class RandomSource;
+class ScoreLog;
+
+// The drill: owns TrainerState and runs the commands on the window's controls. Every command is
+// the click handler of its button and runs to completion; modal windows go through Prompts.
+class Trainer {
+public:
+    Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
+            QString programFolder, std::function<void()> endProcess);
+
+    // Start-up, before the window is first shown: no sets, the case table, the seed, then Load.
+    void startUp();
+    // Shut-down, however the window closes: the score line, then the end of the process.
+    void shutDown();
+
+    // "&Laden...": the file dialog, then loadIndexFile with the chosen path.
+    void load();
+    // The load past the dialog: replaces the sets and writes the caption, or shows the failure.
+    void loadIndexFile(const QString &path);
+
+    void newQuestion(); // "Neue Frage"
+    void check();       // "Prüfen"
+    void hint();        // "Tipp"
+    void correct();     // "Korrektur"
+    void end();         // "Ende"
+
+    const TrainerState &state() const { return m_state; }
+
+private:
+    frmHaupt &m_window;
+    Prompts &m_prompts;
+    RandomSource &m_random;
+    ScoreLog &m_scoreLog;
+    QString m_programFolder;
+    std::function<void()> m_endProcess;
+    TrainerState m_state;
+};
+
+// Binds each button's click and the window's closing to its command.
+void connectCommands(frmHaupt &window, Trainer &trainer);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The date and time of a score row, as texts in the user's formats.
+struct DateTimeTexts {
+    QString date;
+    QString time;
+};
+
+// Where a score row's date and time come from; tests pass fixed texts.
+class ScoreClock {
+public:
+    virtual ~ScoreClock() = default;
+    virtual DateTimeTexts now() const = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "scorelog/score_clock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The four heading lines of a new Bilanz.txt: the wide layout for a 10-character date text, the
+// narrow one for any other length. Code page 1252, CR LF after each line.
+QByteArray scoreLogHeading(const QString &date);
+
+// One row of Bilanz.txt: date and time unchanged, the two points texts right-aligned in four
+// characters, CR LF at the end.
+QByteArray scoreLogRow(const DateTimeTexts &when, const QString &points,
+                       const QString &possiblePoints);
+
+// The score log Bilanz.txt in the program's folder. It is only ever appended to.
+class ScoreLog {
+public:
+    ScoreLog(QString folder, const ScoreClock &clock);
+
+    QString path() const;
+
+    // Appends this run's row, creating the file with its heading when it does not exist, and
+    // makes it durable before returning. On failure the file is left exactly as it was and the
+    // reason comes back as a German message that names the file.
+    std::optional<QString> appendScoreLine(const QString &points, const QString &possiblePoints);
+
+private:
+    QString m_folder;
+    const ScoreClock &m_clock;
+};

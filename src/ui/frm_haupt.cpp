@@ -1,0 +1,241 @@
+#include "ui/frm_haupt.h"
+
+#include "ui/control_marks.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The layout is drawn in twips; at 96 dots per inch a pixel is 15 twips.
+void placeTwips(QWidget *control, int left, int top, int width, int height)
+{
+    auto px = [](int twips) { return static_cast<int>(std::lround(twips / 15.0)); };
+    control->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+template <typename Control>
+Control *makeControl(QWidget *parent, const QString &name)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(name);
+    return control;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, int left)
+{
+    auto *button = makeControl<QPushButton>(parent, name);
+    button->setText(caption);
+    button->setAutoDefault(true); // a focused button is pressed by Enter as well as by Space
+    placeTwips(button, left, 120, 1095, 372);
+    return button;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = makeControl<QLabel>(parent, name);
+    label->setText(text);
+    return label;
+}
+
+QLabel *makeKeyLegend(QWidget *parent, const QString &name, const QString &text, int left)
+{
+    QLabel *label = makeLabel(parent, name, text);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    placeTwips(label, left, 525, 1095, 255);
+    return label;
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *frame = makeControl<QGroupBox>(parent, name);
+    frame->setTitle(caption);
+    return frame;
+}
+
+QCheckBox *makeGenderBox(QWidget *parent, const QString &name, const QString &caption, int left)
+{
+    auto *box = makeControl<QCheckBox>(parent, name);
+    box->setText(caption);
+    placeTwips(box, left, 675, 855, 252);
+    setTextColour(box, markBlack);
+    return box;
+}
+
+QFont arial12(int weight)
+{
+    QFont font(u"Arial"_s);
+    font.setPointSizeF(12);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+void toggle(QCheckBox *box) { setGenderBoxState(box, genderBoxState(box) == 0 ? 1 : 0); }
+
+} // namespace
+
+int genderBoxState(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void setGenderBoxState(QCheckBox *box, int state)
+{
+    box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+frmHaupt::frmHaupt(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"frmHaupt"_s);
+    setWindowTitle(u"Vindo - Beugungstraining"_s);
+    setFixedSize(448, 176);
+
+    cmdLoad = makeButton(this, u"cmdLoad"_s, u"&Laden..."_s, 120);
+    cmdNeu = makeButton(this, u"cmdNeu"_s, u"Neue Frage"_s, 1200);
+    cmdCheck = makeButton(this, u"cmdCheck"_s, u"Prüfen"_s, 2280);
+    cmdKorr = makeButton(this, u"cmdKorr"_s, u"Korrektur"_s, 3360);
+    cmdHelp = makeButton(this, u"cmdHelp"_s, u"&Tipp"_s, 4440);
+    cmdEnd = makeButton(this, u"cmdEnd"_s, u"Ende"_s, 5520);
+    cmdCheck->setEnabled(false);
+    cmdKorr->setEnabled(false);
+    cmdHelp->setEnabled(false);
+
+    Label3 = makeKeyLegend(this, u"Label3"_s, u"(Alt + L)"_s, 120);
+    Label4 = makeKeyLegend(this, u"Label4"_s, u"(F5)"_s, 1200);
+    Label5 = makeKeyLegend(this, u"Label5"_s, u"(F6)"_s, 2280);
+    Label6 = makeKeyLegend(this, u"Label6"_s, u"(F7)"_s, 3360);
+    Label7 = makeKeyLegend(this, u"Label7"_s, u"(Alt + T)"_s, 4440);
+    Label8 = makeKeyLegend(this, u"Label8"_s, u"(Esc)"_s, 5520);
+
+    Frame1 = makeFrame(this, u"Frame1"_s, u"Aufgabe:"_s);
+    placeTwips(Frame1, 120, 840, 5052, 615);
+    lblAufgabe = makeLabel(Frame1, u"lblAufgabe"_s, QString());
+    lblAufgabe->setFont(arial12(QFont::Normal));
+    placeTwips(lblAufgabe, 120, 240, 4815, 375);
+
+    Frame2 = makeFrame(this, u"Frame2"_s, u"Punkte:"_s);
+    placeTwips(Frame2, 5280, 840, 1335, 1695);
+    Label1 = makeLabel(Frame2, u"Label1"_s, u"Punkte:"_s);
+    placeTwips(Label1, 120, 360, 735, 255);
+    lblPunkte = makeLabel(Frame2, u"lblPunkte"_s, u"0"_s);
+    lblPunkte->setFont(arial12(QFont::Bold));
+    placeTwips(lblPunkte, 240, 600, 375, 255);
+    Label2 = makeLabel(Frame2, u"Label2"_s, u"von möglichen:"_s);
+    placeTwips(Label2, 120, 1080, 1095, 255);
+    lblMaxPunkte = makeLabel(Frame2, u"lblMaxPunkte"_s, u"0"_s);
+    lblMaxPunkte->setFont(arial12(QFont::Bold));
+    placeTwips(lblMaxPunkte, 240, 1320, 375, 255);
+
+    Frame3 = makeFrame(this, u"Frame3"_s, u"Lösung:"_s);
+    placeTwips(Frame3, 120, 1560, 3840, 975);
+    txtLösung = makeControl<QLineEdit>(Frame3, u"txtLösung"_s);
+    QFont answerFont = arial12(QFont::Normal);
+    answerFont.setItalic(true);
+    txtLösung->setFont(answerFont);
+    txtLösung->setMaxLength(std::numeric_limits<int>::max()); // no length limit
+    setTextColour(txtLösung, markBlack);
+    placeTwips(txtLösung, 120, 240, 3612, 405);
+    chkMaskulinum = makeGenderBox(Frame3, u"chkMaskulinum"_s, u"m (F1)"_s, 120);
+    chkFemininum = makeGenderBox(Frame3, u"chkFemininum"_s, u"f (F2)"_s, 1440);
+    chkNeutrum = makeGenderBox(Frame3, u"chkNeutrum"_s, u"n (F3)"_s, 2880);
+
+    Frame4 = makeFrame(this, u"Frame4"_s, QString());
+    placeTwips(Frame4, 4080, 1560, 1092, 972);
+    lblRF = makeLabel(Frame4, u"lblRF"_s, QString());
+    QFont markFont(u"Lucida Handwriting"_s);
+    markFont.setPointSizeF(19.5);
+    markFont.setWeight(QFont::Normal);
+    lblRF->setFont(markFont);
+    lblRF->setAlignment(Qt::AlignCenter);
+    setTextColour(lblRF, markRed);
+    placeTwips(lblRF, 120, 240, 852, 612);
+
+    QWidget *tabOrder[] = {cmdLoad, cmdNeu,    cmdCheck,      cmdKorr,      cmdHelp,
+                           cmdEnd,  txtLösung, chkMaskulinum, chkFemininum, chkNeutrum};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    // Key preview: the window sees every key of its controls before the control does.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+void frmHaupt::closeEvent(QCloseEvent *event)
+{
+    emit closing();
+    event->accept();
+}
+
+bool frmHaupt::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            m_pressedKeys.insert(key->key());
+        return watched == txtLösung && handleAnswerBoxKey(key->key());
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->isAutoRepeat() || !m_pressedKeys.remove(key->key()))
+            return false;
+        return handleKeyRelease(key->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmHaupt::handleAnswerBoxKey(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!cmdCheck->isEnabled())
+            return false;
+        cmdCheck->click();
+        return true;
+    }
+    return key == Qt::Key_Escape;
+}
+
+bool frmHaupt::handleKeyRelease(int key)
+{
+    // Modifiers are not looked at: Shift+F5 acts like F5.
+    auto press = [](QPushButton *button) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    };
+    switch (key) {
+    case Qt::Key_F5:
+        return press(cmdNeu);
+    case Qt::Key_F6:
+        return press(cmdCheck);
+    case Qt::Key_F7:
+        return press(cmdKorr);
+    case Qt::Key_F1:
+        toggle(chkMaskulinum);
+        return true;
+    case Qt::Key_F2:
+        toggle(chkFemininum);
+        return true;
+    case Qt::Key_F3:
+        toggle(chkNeutrum);
+        return true;
+    case Qt::Key_Escape:
+        return press(cmdEnd);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QWidget>
+
+// The trainer's one window: its controls under their names, its fixed layout, and its keys. The
+// drill commands read and write the controls directly; the window holds no drill logic beyond
+// the key handling, which only ever presses enabled buttons and toggles the gender boxes.
+//
+// Keys: the window sees every key of its controls first. On the release of F5, F6 or F7 it presses
+// "Neue Frage", "Prüfen" or "Korrektur" while that button is enabled; F1 to F3 toggle the gender
+// boxes; Esc presses "Ende". A release acts only when the window saw the same key pressed, and
+// auto-repeated keys never act, so a held key acts once. In the answer box, Enter presses "Prüfen"
+// while it is enabled (and never reaches the box then), and Esc never reaches the box.
+class frmHaupt : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmHaupt(QWidget *parent = nullptr);
+
+    QPushButton *cmdLoad;
+    QPushButton *cmdNeu;
+    QPushButton *cmdCheck;
+    QPushButton *cmdKorr;
+    QPushButton *cmdHelp;
+    QPushButton *cmdEnd;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *Label5;
+    QLabel *Label6;
+    QLabel *Label7;
+    QLabel *Label8;
+    QGroupBox *Frame1;
+    QLabel *lblAufgabe;
+    QGroupBox *Frame2;
+    QLabel *Label1;
+    QLabel *lblPunkte;
+    QLabel *Label2;
+    QLabel *lblMaxPunkte;
+    QGroupBox *Frame3;
+    QLineEdit *txtLösung;
+    QCheckBox *chkMaskulinum;
+    QCheckBox *chkFemininum;
+    QCheckBox *chkNeutrum;
+    QGroupBox *Frame4;
+    QLabel *lblRF;
+
+signals:
+    // The window is being closed, by any means; shut-down runs here.
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handleKeyRelease(int key);
+    bool handleAnswerBoxKey(int key);
+
+    QSet<int> m_pressedKeys;
+};
+
+// A gender box's state as the drill counts it: 0 clear, 1 ticked, 2 greyed.
+int genderBoxState(const QCheckBox *box);
+void setGenderBoxState(QCheckBox *box, int state);

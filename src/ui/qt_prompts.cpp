@@ -1,0 +1,58 @@
+#include "ui/qt_prompts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The filter is written the Windows way, "description|pattern"; Qt wants "description (pattern)"
+// and reads the patterns from the parentheses, so the description alone serves when it has them.
+QString qtFilter(const QString &filter)
+{
+    const qsizetype bar = filter.indexOf(u'|');
+    if (bar < 0)
+        return filter;
+    const QString description = filter.left(bar);
+    const QString pattern = filter.mid(bar + 1);
+    return description.contains(u'(') ? description : description + u" ("_s + pattern + u')';
+}
+
+void showBox(QWidget *window, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QString shown = text;
+    shown.replace(u"\r\n"_s, u"\n"_s);
+    QMessageBox box(icon, title, shown, QMessageBox::Ok, window);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+QtPrompts::QtPrompts(QWidget *window) : m_window(window) {}
+
+QString QtPrompts::chooseFile(const QString &title, const QString &initialFile,
+                              const QString &filter)
+{
+    const QFileInfo initial(initialFile);
+    QFileDialog dialog(m_window, title, initial.absolutePath(), qtFilter(filter));
+    dialog.setObjectName(u"dlgLoad"_s);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.selectFile(initial.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void QtPrompts::showError(const QString &title, const QString &text)
+{
+    showBox(m_window, QMessageBox::Critical, title, text);
+}
+
+void QtPrompts::showInformation(const QString &title, const QString &text)
+{
+    showBox(m_window, QMessageBox::Information, title, text);
+}
