@@ -28,8 +28,10 @@ void ItemReader::consumeSeparator()
     if (m_pos >= m_text.size())
         return;
     const QChar c = m_text.at(m_pos++);
-    if (c == u',')
+    if (c == u',') {
+        m_afterComma = true;
         return;
+    }
     if (c == u'\r' && m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
         ++m_pos;
     ++m_line;
@@ -39,6 +41,7 @@ std::optional<Item> ItemReader::next()
 {
     if (atEnd())
         return std::nullopt;
+    m_afterComma = false;
     skipBlanks();
     Item item;
     item.line = m_line;

@@ -15,13 +15,14 @@ struct Item {
 // runs to the next double quote or, if the quote is left open, to the end of its line, and what
 // follows the closing quote up to the next separator is dropped; any other item runs to the next
 // comma or line end with its trailing blanks dropped. CR LF, a lone LF and a lone CR each end a
-// line. The text is at its end once the last item and one separator after it have been read;
+// line. The text is at its end once the last item and the line end after it, if any, have been read;
 // anything after that, an empty line included, is further items.
 class ItemReader {
 public:
     explicit ItemReader(QString text);
 
-    bool atEnd() const { return m_pos >= m_text.size(); }
+    // A comma always has an item after it, so "a," ends only after an empty second item.
+    bool atEnd() const { return m_pos >= m_text.size() && !m_afterComma; }
 
     // The next item, or nothing when the text is at its end (reading past the end).
     std::optional<Item> next();
@@ -41,4 +42,5 @@ private:
     QString m_text;
     qsizetype m_pos = 0;
     int m_line = 1;
+    bool m_afterComma = false;
 };

@@ -102,6 +102,10 @@ frmHaupt::frmHaupt(QWidget *parent)
 {
     setObjectName(u"frmHaupt"_s);
     setWindowTitle(u"Vindo - Beugungstraining"_s);
+    // The layout was drawn for the Windows dialog font, 8 pt; Arial at that size fits it.
+    QFont windowFont(u"Arial"_s);
+    windowFont.setPointSizeF(8);
+    setFont(windowFont);
     setFixedSize(448, 176);
 
     cmdLoad = makeButton(this, u"cmdLoad"_s, u"&Laden..."_s, 120);

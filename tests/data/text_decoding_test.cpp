@@ -1,0 +1,28 @@
+// Exercise files are read as UTF-8 when they say so or are valid UTF-8, else as code page 1252.
+#include "data/text_decoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextDecoding, CodePage1252BytesAreDecoded)
+{
+    // 0xF6 is ö, 0x80 the euro sign, 0x9C œ: the last two differ from Latin-1.
+    EXPECT_EQ(decodeExerciseText(QByteArray("L\xF6sung \x80 \x9C")), QStringLiteral("Lösung € œ"));
+}
+
+TEST(TextDecoding, ValidUtf8IsDecodedAsUtf8)
+{
+    EXPECT_EQ(decodeExerciseText(QByteArray("L\xC3\xB6sung")), QStringLiteral("Lösung"));
+}
+
+TEST(TextDecoding, ByteOrderMarkIsDroppedAndMeansUtf8)
+{
+    EXPECT_EQ(decodeExerciseText(QByteArray("\xEF\xBB\xBF" "a,\xC3\xA4")), QStringLiteral("a,ä"));
+}
+
+TEST(TextDecoding, AsciiIsUnchanged)
+{
+    EXPECT_EQ(decodeExerciseText(QByteArray("rosa,ros,f\r\n")), QStringLiteral("rosa,ros,f\r\n"));
+}
+} // namespace

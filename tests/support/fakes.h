@@ -1,0 +1,81 @@
+#pragma once
+
+#include "drill/random_source.h"
+#include "scorelog/score_clock.h"
+#include "ui/prompts.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+// Prompts answered by the test: file choices come from a queue (empty = cancel) and every
+// message box is recorded.
+class FakePrompts final : public Prompts {
+public:
+    struct Box {
+        QString kind; // "error" or "information"
+        QString title;
+        QString text;
+    };
+    struct Dialog {
+        QString title;
+        QString initialFile;
+        QString filter;
+    };
+
+    std::deque<QString> fileAnswers;
+    std::vector<Dialog> dialogs;
+    std::vector<Box> boxes;
+    std::function<void()> whileBoxOpen; // runs inside a message box, as a modal loop would
+
+    QString chooseFile(const QString &title, const QString &initialFile,
+                       const QString &filter) override
+    {
+        dialogs.push_back({title, initialFile, filter});
+        if (fileAnswers.empty())
+            return QString();
+        QString answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+    void showError(const QString &title, const QString &text) override
+    {
+        boxes.push_back({QStringLiteral("error"), title, text});
+        if (whileBoxOpen)
+            whileBoxOpen();
+    }
+    void showInformation(const QString &title, const QString &text) override
+    {
+        boxes.push_back({QStringLiteral("information"), title, text});
+        if (whileBoxOpen)
+            whileBoxOpen();
+    }
+};
+
+// Random values given by the test, in order; running out is a test error.
+class ScriptedRandom final : public RandomSource {
+public:
+    std::deque<float> values;
+    int taken = 0;
+    bool seeded = false;
+
+    void seedFromClock() override { seeded = true; }
+    float next() override
+    {
+        if (values.empty())
+            throw std::logic_error("scripted random values used up");
+        const float r = values.front();
+        values.pop_front();
+        ++taken;
+        return r;
+    }
+};
+
+class FixedClock final : public ScoreClock {
+public:
+    DateTimeTexts texts{QStringLiteral("21.12.2023"), QStringLiteral("14:05:09")};
+    DateTimeTexts now() const override { return texts; }
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "drill/trainer.h"
+#include "scorelog/score_log.h"
+#include "support/fakes.h"
+#include "support/temp_files.h"
+#include "ui/frm_haupt.h"
+
+#include <QApplication>
+#include <QTest>
+
+// The real window with the real commands wired to it, its modal windows, random values and
+// clock answered by the test, and its program folder a temporary one.
+struct TrainerHarness {
+    TempFolder folder;
+    FakePrompts prompts;
+    ScriptedRandom random;
+    FixedClock clock;
+    ScoreLog scoreLog{folder.path(), clock};
+    frmHaupt window;
+    int processEnds = 0;
+    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [this] { ++processEnds; }};
+
+    TrainerHarness() { connectCommands(window, trainer); }
+
+    // Start-up with the dialog answered by `indexPath` (empty: cancelled), then the window shown
+    // and active, so keys and focus behave as on a desktop.
+    void start(const QString &indexPath = QString())
+    {
+        prompts.fileAnswers.push_back(indexPath);
+        trainer.startUp();
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        (void)QTest::qWaitForWindowActive(&window);
+    }
+
+    // Presses and releases a key on the control that has the focus, as a user would.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    void type(const QString &text)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClicks(target, text);
+    }
+};

@@ -1,0 +1,160 @@
+// The window as laid out: controls, captions, geometry, fonts, colours and the start state.
+#include "ui/control_marks.h"
+#include "ui/frm_haupt.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Placement {
+    const char16_t *name;
+    const char16_t *parent;
+    const char16_t *caption;
+    QRect pixels; // the twips of the layout divided by 15, rounded
+};
+
+const Placement placements[] = {
+    {u"cmdLoad", u"frmHaupt", u"&Laden...", {8, 8, 73, 25}},
+    {u"cmdNeu", u"frmHaupt", u"Neue Frage", {80, 8, 73, 25}},
+    {u"cmdCheck", u"frmHaupt", u"Prüfen", {152, 8, 73, 25}},
+    {u"cmdKorr", u"frmHaupt", u"Korrektur", {224, 8, 73, 25}},
+    {u"cmdHelp", u"frmHaupt", u"&Tipp", {296, 8, 73, 25}},
+    {u"cmdEnd", u"frmHaupt", u"Ende", {368, 8, 73, 25}},
+    {u"Label3", u"frmHaupt", u"(Alt + L)", {8, 35, 73, 17}},
+    {u"Label4", u"frmHaupt", u"(F5)", {80, 35, 73, 17}},
+    {u"Label5", u"frmHaupt", u"(F6)", {152, 35, 73, 17}},
+    {u"Label6", u"frmHaupt", u"(F7)", {224, 35, 73, 17}},
+    {u"Label7", u"frmHaupt", u"(Alt + T)", {296, 35, 73, 17}},
+    {u"Label8", u"frmHaupt", u"(Esc)", {368, 35, 73, 17}},
+    {u"Frame1", u"frmHaupt", u"Aufgabe:", {8, 56, 337, 41}},
+    {u"lblAufgabe", u"Frame1", u"", {8, 16, 321, 25}},
+    {u"Frame2", u"frmHaupt", u"Punkte:", {352, 56, 89, 113}},
+    {u"Label1", u"Frame2", u"Punkte:", {8, 24, 49, 17}},
+    {u"lblPunkte", u"Frame2", u"0", {16, 40, 25, 17}},
+    {u"Label2", u"Frame2", u"von möglichen:", {8, 72, 73, 17}},
+    {u"lblMaxPunkte", u"Frame2", u"0", {16, 88, 25, 17}},
+    {u"Frame3", u"frmHaupt", u"Lösung:", {8, 104, 256, 65}},
+    {u"txtLösung", u"Frame3", u"", {8, 16, 241, 27}},
+    {u"chkMaskulinum", u"Frame3", u"m (F1)", {8, 45, 57, 17}},
+    {u"chkFemininum", u"Frame3", u"f (F2)", {96, 45, 57, 17}},
+    {u"chkNeutrum", u"Frame3", u"n (F3)", {192, 45, 57, 17}},
+    {u"Frame4", u"frmHaupt", u"", {272, 104, 73, 65}},
+    {u"lblRF", u"Frame4", u"", {8, 16, 57, 41}},
+};
+
+QString captionOf(const QWidget *control)
+{
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (auto *frame = qobject_cast<const QGroupBox *>(control))
+        return frame->title();
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    return u"?"_s;
+}
+
+TEST(FrmHauptLayout, EveryControlSitsWhereTheLayoutPutsIt)
+{
+    frmHaupt window;
+    for (const Placement &p : placements) {
+        const QString name = QString::fromUtf16(p.name);
+        SCOPED_TRACE(name.toStdString());
+        auto *control = window.findChild<QWidget *>(name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->parentWidget()->objectName(), QString::fromUtf16(p.parent));
+        EXPECT_EQ(control->geometry(), p.pixels);
+        EXPECT_EQ(captionOf(control), QString::fromUtf16(p.caption));
+    }
+}
+
+TEST(FrmHauptLayout, TheWindowHasAFixedClientAreaAndNoMaximize)
+{
+    frmHaupt window;
+    EXPECT_EQ(window.objectName(), u"frmHaupt"_s);
+    EXPECT_EQ(window.windowTitle(), u"Vindo - Beugungstraining"_s);
+    EXPECT_EQ(window.size(), QSize(448, 176));
+    EXPECT_EQ(window.minimumSize(), QSize(448, 176));
+    EXPECT_EQ(window.maximumSize(), QSize(448, 176));
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+}
+
+TEST(FrmHauptLayout, StartStateMatchesThePhaseStart)
+{
+    frmHaupt window;
+    EXPECT_TRUE(window.cmdLoad->isEnabled());
+    EXPECT_TRUE(window.cmdNeu->isEnabled());
+    EXPECT_FALSE(window.cmdCheck->isEnabled());
+    EXPECT_FALSE(window.cmdKorr->isEnabled());
+    EXPECT_FALSE(window.cmdHelp->isEnabled());
+    EXPECT_TRUE(window.cmdEnd->isEnabled());
+    for (QCheckBox *box : {window.chkMaskulinum, window.chkFemininum, window.chkNeutrum}) {
+        EXPECT_EQ(genderBoxState(box), 0);
+        EXPECT_EQ(textColour(box), markBlack);
+    }
+    EXPECT_EQ(textColour(window.txtLösung), markBlack);
+    EXPECT_EQ(window.lblRF->palette().color(QPalette::WindowText), markRed);
+    EXPECT_TRUE(window.cmdHelp->property("tag").toString().isEmpty());
+}
+
+TEST(FrmHauptLayout, FontsAndAlignment)
+{
+    frmHaupt window;
+    const QFont answer = window.txtLösung->font();
+    EXPECT_EQ(answer.family(), u"Arial"_s);
+    EXPECT_EQ(answer.pointSizeF(), 12);
+    EXPECT_TRUE(answer.italic());
+    EXPECT_EQ(answer.weight(), QFont::Normal);
+    EXPECT_EQ(window.lblAufgabe->font().family(), u"Arial"_s);
+    EXPECT_FALSE(window.lblAufgabe->font().italic());
+    for (QLabel *score : {window.lblPunkte, window.lblMaxPunkte}) {
+        EXPECT_EQ(score->font().pointSizeF(), 12);
+        EXPECT_EQ(score->font().weight(), QFont::Bold);
+    }
+    EXPECT_EQ(window.lblRF->font().family(), u"Lucida Handwriting"_s);
+    EXPECT_EQ(window.lblRF->font().pointSizeF(), 19.5);
+    EXPECT_EQ(window.lblRF->alignment(), Qt::AlignCenter);
+    for (QLabel *legend : {window.Label3, window.Label4, window.Label8})
+        EXPECT_TRUE(legend->alignment() & Qt::AlignHCenter);
+    EXPECT_GE(window.txtLösung->maxLength(), 1 << 30);
+}
+
+TEST(FrmHauptLayout, TabOrderFollowsTheTabIndex)
+{
+    frmHaupt window;
+    window.cmdCheck->setEnabled(true);
+    window.cmdKorr->setEnabled(true);
+    window.cmdHelp->setEnabled(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.cmdLoad->setFocus();
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{u"cmdLoad"_s, u"cmdNeu"_s, u"cmdCheck"_s, u"cmdKorr"_s,
+                                  u"cmdHelp"_s, u"cmdEnd"_s, u"txtLösung"_s, u"chkMaskulinum"_s,
+                                  u"chkFemininum"_s, u"chkNeutrum"_s}));
+}
+
+TEST(FrmHauptLayout, FramesAndLabelsNeverTakeTheFocus)
+{
+    frmHaupt window;
+    for (QWidget *w : std::initializer_list<QWidget *>{window.Frame1, window.Frame2, window.Frame3,
+                                                       window.Frame4, window.lblAufgabe,
+                                                       window.lblRF, window.Label1})
+        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
+}
+
+} // namespace
