@@ -8,9 +8,8 @@ using namespace Qt::StringLiterals;
 
 void Trainer::load()
 {
-    const QString path = m_prompts.chooseFile(u"Index-Datei laden..."_s,
-                                              m_programFolder + u"/*.ind"_s,
-                                              u"Index-Dateien(*.ind)|*.ind"_s);
+    const QString path = m_prompts.chooseFile(
+        u"Index-Datei laden..."_s, m_programFolder + u"/*.ind"_s, u"Index-Dateien(*.ind)|*.ind"_s);
     if (path.isEmpty()) // the dialog's cancel ends the command silently
         return;
     loadIndexFile(path);

@@ -16,8 +16,8 @@ namespace {
 // Numbers in labels are stored as their text: read as a double, written back shortest.
 void addToLabel(QLabel *label, double amount)
 {
-    label->setText(QString::number(label->text().toDouble() + amount, 'f',
-                                   QLocale::FloatingPointShortest));
+    label->setText(
+        QString::number(label->text().toDouble() + amount, 'f', QLocale::FloatingPointShortest));
 }
 
 bool hintWasUsed(const QPushButton *cmdHelp)
@@ -43,8 +43,8 @@ void Trainer::newQuestion()
     }
 
     const int setCount = static_cast<int>(askable.size());
-    m_state.currentSet = setCount == 1 ? askable.front()
-                                       : askable.at(drawIndex(m_random, setCount) - 1u);
+    m_state.currentSet =
+        setCount == 1 ? askable.front() : askable.at(drawIndex(m_random, setCount) - 1u);
     const DeclensionSet &set = m_state.sets.at(m_state.currentSet - 1u);
     m_state.currentWord = drawIndex(m_random, set.wordCount());
     m_state.currentCase = drawIndex(m_random, CaseTable::size);
@@ -72,10 +72,9 @@ void Trainer::check()
     const AskedWord &asked = *m_state.asked;
     m_state.expectedAnswer = expectedForm(asked.endings, asked.word, m_state.currentCase);
 
-    const bool genderRight = genderTicksRight(asked.word.gender,
-                                              genderBoxState(m_window.chkMaskulinum),
-                                              genderBoxState(m_window.chkFemininum),
-                                              genderBoxState(m_window.chkNeutrum));
+    const bool genderRight = genderTicksRight(
+        asked.word.gender, genderBoxState(m_window.chkMaskulinum),
+        genderBoxState(m_window.chkFemininum), genderBoxState(m_window.chkNeutrum));
     const bool textRight = m_window.txtLösung->text() == m_state.expectedAnswer;
 
     qint16 questionPoints = 0;

@@ -31,16 +31,21 @@ void Trainer::shutDown()
     m_endProcess();
 }
 
-void Trainer::end() { m_window.close(); }
+void Trainer::end()
+{
+    m_window.close();
+}
 
 void connectCommands(frmHaupt &window, Trainer &trainer)
 {
-    QObject::connect(window.cmdLoad, &QPushButton::clicked, &window, [&trainer] { trainer.load(); });
+    QObject::connect(window.cmdLoad, &QPushButton::clicked, &window,
+                     [&trainer] { trainer.load(); });
     QObject::connect(window.cmdNeu, &QPushButton::clicked, &window,
                      [&trainer] { trainer.newQuestion(); });
     QObject::connect(window.cmdCheck, &QPushButton::clicked, &window,
                      [&trainer] { trainer.check(); });
-    QObject::connect(window.cmdHelp, &QPushButton::clicked, &window, [&trainer] { trainer.hint(); });
+    QObject::connect(window.cmdHelp, &QPushButton::clicked, &window,
+                     [&trainer] { trainer.hint(); });
     QObject::connect(window.cmdKorr, &QPushButton::clicked, &window,
                      [&trainer] { trainer.correct(); });
     QObject::connect(window.cmdEnd, &QPushButton::clicked, &window, [&trainer] { trainer.end(); });

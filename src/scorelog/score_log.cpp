@@ -62,7 +62,10 @@ ScoreLog::ScoreLog(QString folder, const ScoreClock &clock)
 {
 }
 
-QString ScoreLog::path() const { return m_folder + u"/Bilanz.txt"_s; }
+QString ScoreLog::path() const
+{
+    return m_folder + u"/Bilanz.txt"_s;
+}
 
 std::optional<QString> ScoreLog::appendScoreLine(const QString &points,
                                                  const QString &possiblePoints)
@@ -81,8 +84,8 @@ std::optional<QString> ScoreLog::appendScoreLine(const QString &points,
     QByteArray bytes = isNew ? scoreLogHeading(when.date) : QByteArray();
     bytes += scoreLogRow(when, points, possiblePoints);
 
-    const bool written = file.write(bytes) == bytes.size() && file.flush() &&
-                         ::fsync(file.handle()) == 0;
+    const bool written =
+        file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
     if (written) {
         file.close();
         return std::nullopt;

@@ -2,7 +2,10 @@
 
 #include <QPalette>
 
-QColor textColour(const QWidget *control) { return control->palette().color(QPalette::Text); }
+QColor textColour(const QWidget *control)
+{
+    return control->palette().color(QPalette::Text);
+}
 
 void setTextColour(QWidget *control, const QColor &colour)
 {

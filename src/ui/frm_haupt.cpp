@@ -18,8 +18,7 @@ void placeTwips(QWidget *control, int left, int top, int width, int height)
     control->setGeometry(px(left), px(top), px(width), px(height));
 }
 
-template <typename Control>
-Control *makeControl(QWidget *parent, const QString &name)
+template <typename Control> Control *makeControl(QWidget *parent, const QString &name)
 {
     auto *control = new Control(parent);
     control->setObjectName(name);
@@ -74,7 +73,10 @@ QFont arial12(int weight)
     return font;
 }
 
-void toggle(QCheckBox *box) { setGenderBoxState(box, genderBoxState(box) == 0 ? 1 : 0); }
+void toggle(QCheckBox *box)
+{
+    setGenderBoxState(box, genderBoxState(box) == 0 ? 1 : 0);
+}
 
 } // namespace
 
@@ -92,7 +94,9 @@ int genderBoxState(const QCheckBox *box)
 
 void setGenderBoxState(QCheckBox *box, int state)
 {
-    box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    box->setCheckState(state == 1   ? Qt::Checked
+                       : state == 2 ? Qt::PartiallyChecked
+                                    : Qt::Unchecked);
 }
 
 frmHaupt::frmHaupt(QWidget *parent)

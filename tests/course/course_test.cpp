@@ -20,11 +20,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString courseDir() {
+QString courseDir()
+{
     return QString::fromUtf8(BEUGUNG_COURSE_DIR);
 }
 
-QString coursePath(const QString &name) {
+QString coursePath(const QString &name)
+{
     return QDir(courseDir()).filePath(name);
 }
 
@@ -33,29 +35,34 @@ struct LoadedCourse {
     DeclensionSets sets;
 };
 
-LoadedCourse loadCourse(const QString &indexName) {
+LoadedCourse loadCourse(const QString &indexName)
+{
     LoadedCourse course;
     course.result = loadIndexFile(coursePath(indexName), course.sets);
     return course;
 }
 
-std::string failureText(const LoadResult &result) {
+std::string failureText(const LoadResult &result)
+{
     return result.failure ? result.failure->description.toStdString() : std::string();
 }
 
-std::vector<std::string> namesOf(const DeclensionSets &sets) {
+std::vector<std::string> namesOf(const DeclensionSets &sets)
+{
     std::vector<std::string> names;
     for (const DeclensionSet &set : sets)
         names.push_back(set.name.toStdString());
     return names;
 }
 
-bool isPlainLowerLatin(const QString &text) {
+bool isPlainLowerLatin(const QString &text)
+{
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
 
 // The three set-file items of every line of an index file, as written.
-std::vector<std::array<QString, 3>> indexLines(const QString &indexName) {
+std::vector<std::array<QString, 3>> indexLines(const QString &indexName)
+{
     ItemReader reader(readExerciseText(coursePath(indexName), indexName));
     std::vector<std::array<QString, 3>> lines;
     while (!reader.atEnd()) {
@@ -252,7 +259,8 @@ const DeclensionIndex declensionIndexes[] = {
     {"5-e-Deklination.ind", "e-Deklination"},
 };
 
-TEST(Course, LatinIndexLoadsEverySet) {
+TEST(Course, LatinIndexLoadsEverySet)
+{
     const LoadedCourse course = loadCourse(u"Latein.ind"_s);
     ASSERT_FALSE(course.result.failure.has_value()) << failureText(course.result);
     EXPECT_GE(course.sets.size(), 12u);
@@ -264,7 +272,8 @@ TEST(Course, LatinIndexLoadsEverySet) {
     EXPECT_EQ(course.result.wordTotal, counted);
 }
 
-TEST(Course, EveryEntryIsPlainLatinAndUnique) {
+TEST(Course, EveryEntryIsPlainLatinAndUnique)
+{
     const LoadedCourse course = loadCourse(u"Latein.ind"_s);
     ASSERT_FALSE(course.result.failure.has_value()) << failureText(course.result);
 
@@ -291,7 +300,8 @@ TEST(Course, EveryEntryIsPlainLatinAndUnique) {
 }
 
 // The loader reads an unknown gender token as masculine, so a typo would pass unseen there.
-TEST(Course, WordFilesWriteOnlyTheFourGenderTokens) {
+TEST(Course, WordFilesWriteOnlyTheFourGenderTokens)
+{
     const std::set<QString> tokens = {u"m"_s, u"f"_s, u"n"_s, u"m/f"_s};
     const auto lines = indexLines(u"Latein.ind"_s);
     ASSERT_GE(lines.size(), 12u);
@@ -314,7 +324,8 @@ TEST(Course, WordFilesWriteOnlyTheFourGenderTokens) {
     }
 }
 
-TEST(Course, FormsMatchHandWrittenParadigms) {
+TEST(Course, FormsMatchHandWrittenParadigms)
+{
     const LoadedCourse course = loadCourse(u"Latein.ind"_s);
     ASSERT_FALSE(course.result.failure.has_value()) << failureText(course.result);
 
@@ -338,7 +349,8 @@ TEST(Course, FormsMatchHandWrittenParadigms) {
     }
 }
 
-TEST(Course, HandWrittenParadigmsCoverEverySet) {
+TEST(Course, HandWrittenParadigmsCoverEverySet)
+{
     const LoadedCourse course = loadCourse(u"Latein.ind"_s);
     ASSERT_FALSE(course.result.failure.has_value()) << failureText(course.result);
 
@@ -352,7 +364,8 @@ TEST(Course, HandWrittenParadigmsCoverEverySet) {
 
 // The trainer never asks ending 1, nor ending 4 of a neuter; where a set still writes them, they
 // must not contradict the nominatives.
-TEST(Course, UnusedEndingsAgreeWithTheNominatives) {
+TEST(Course, UnusedEndingsAgreeWithTheNominatives)
+{
     const LoadedCourse course = loadCourse(u"Latein.ind"_s);
     ASSERT_FALSE(course.result.failure.has_value()) << failureText(course.result);
 
@@ -370,7 +383,8 @@ TEST(Course, UnusedEndingsAgreeWithTheNominatives) {
     }
 }
 
-TEST(Course, DeclensionIndexFilesSplitTheWholeCourse) {
+TEST(Course, DeclensionIndexFilesSplitTheWholeCourse)
+{
     const LoadedCourse whole = loadCourse(u"Latein.ind"_s);
     ASSERT_FALSE(whole.result.failure.has_value()) << failureText(whole.result);
 
@@ -409,7 +423,8 @@ TEST(Course, DeclensionIndexFilesSplitTheWholeCourse) {
 }
 
 // The loader stops after the tenth ending, so a stray eleventh item would go unseen there.
-TEST(Course, EndingsFilesHoldExactlyTenItems) {
+TEST(Course, EndingsFilesHoldExactlyTenItems)
+{
     for (const auto &line : indexLines(u"Latein.ind"_s)) {
         const QString &endingsFile = line[0];
         SCOPED_TRACE(endingsFile.toStdString());
@@ -422,7 +437,8 @@ TEST(Course, EndingsFilesHoldExactlyTenItems) {
 }
 
 // The trainer's native format: code page 1252, CR LF after every line, nothing after the last.
-TEST(Course, FilesAreCodePage1252WithCrLfLines) {
+TEST(Course, FilesAreCodePage1252WithCrLfLines)
+{
     const QDir dir(courseDir());
     QStringList named = dir.entryList({u"*.ind"_s}, QDir::Files);
     ASSERT_EQ(named.size(), 1 + static_cast<qsizetype>(std::size(declensionIndexes)));

@@ -10,12 +10,15 @@ namespace {
 const std::array<QString, 10> endings = {u"E1"_s, u"E2"_s, u"E3"_s, u"E4"_s, u"E5"_s,
                                          u"E6"_s, u"E7"_s, u"E8"_s, u"E9"_s, u"E10"_s};
 
-WordEntry word(GenderCode gender) { return {u"NOM"_s, u"stem"_s, gender}; }
+WordEntry word(GenderCode gender)
+{
+    return {u"NOM"_s, u"stem"_s, gender};
+}
 
 TEST(ExpectedForm, CaseOneIsTheNominativeForEveryGender)
 {
-    for (GenderCode g : {GenderCode::Masculine, GenderCode::Feminine, GenderCode::Common,
-                         GenderCode::Neuter})
+    for (GenderCode g :
+         {GenderCode::Masculine, GenderCode::Feminine, GenderCode::Common, GenderCode::Neuter})
         EXPECT_EQ(expectedForm(endings, word(g), 1), u"NOM"_s);
 }
 
@@ -32,7 +35,8 @@ TEST(ExpectedForm, OtherCasesAreStemAndTheirOwnEnding)
     for (int k = 2; k <= 10; ++k) {
         if (k == 4)
             continue;
-        EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter), k), u"stemE"_s + QString::number(k));
+        EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter), k),
+                  u"stemE"_s + QString::number(k));
     }
 }
 

@@ -13,7 +13,10 @@ const QByteArray aEndings = crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum",
 const QByteArray umEndings = crlfLines({"um", "i", "o", "um", "o", "a", "orum", "is", "a", "is"});
 
 // r that draws index k of n: the middle of its interval.
-float pick(int k, int n) { return (static_cast<float>(k) - 0.5f) / static_cast<float>(n); }
+float pick(int k, int n)
+{
+    return (static_cast<float>(k) - 0.5f) / static_cast<float>(n);
+}
 
 class QuestionCycle : public ::testing::Test {
 protected:

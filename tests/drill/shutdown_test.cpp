@@ -21,7 +21,8 @@ protected:
 
     QString course()
     {
-        t.folder.write(u"a.txt"_s, crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as", "is"}));
+        t.folder.write(u"a.txt"_s,
+                       crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as", "is"}));
         t.folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f"}));
         return t.folder.write(u"k.ind"_s, crlfLines({"a.txt,A,w.txt"}));
     }
@@ -65,7 +66,8 @@ TEST_F(ShutDown, AnUnfinishedQuestionAddsNothing)
     t.window.cmdNeu->click();
     t.type(u"rosa"_s);
     t.key(Qt::Key_Escape);
-    EXPECT_EQ(bilanz(), heading + crlfLines({"| 21.12.2023 |  14:05:09  |      0     |      0    |"}));
+    EXPECT_EQ(bilanz(),
+              heading + crlfLines({"| 21.12.2023 |  14:05:09  |      0     |      0    |"}));
 }
 
 TEST_F(ShutDown, AfterAnAnswerTheRowHoldsTheLabels)

@@ -153,7 +153,8 @@ TEST(ScoreLogFailure, AFullDiskTakesBackThePartialRow)
     // /dev/full accepts the open and fails every write, as a full disk does.
     TempFolder folder;
     FixedClock clock;
-    ASSERT_EQ(::symlink("/dev/full", QFile::encodeName(folder.filePath(u"Bilanz.txt"_s)).constData()), 0);
+    ASSERT_EQ(
+        ::symlink("/dev/full", QFile::encodeName(folder.filePath(u"Bilanz.txt"_s)).constData()), 0);
     ScoreLog log(folder.path(), clock);
     const std::optional<QString> failure = log.appendScoreLine(u"3"_s, u"3"_s);
     ASSERT_TRUE(failure.has_value());

@@ -44,8 +44,8 @@ protected:
 TEST_F(WindowKeys, FunctionKeysPressTheirEnabledButtonsFromAnyControl)
 {
     enableQuestionButtons(true);
-    for (QWidget *focus : std::initializer_list<QWidget *>{window.txtLösung, window.chkNeutrum,
-                                                           window.cmdLoad}) {
+    for (QWidget *focus :
+         std::initializer_list<QWidget *>{window.txtLösung, window.chkNeutrum, window.cmdLoad}) {
         focus->setFocus();
         press(focus, Qt::Key_F5);
         press(focus, Qt::Key_F6, Qt::ShiftModifier);
