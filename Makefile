@@ -16,7 +16,9 @@ configure:
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps build
+# Only the trainer and its course, so it starts without waiting for the test suite to build.
+run: deps configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course
 	cd $(BUILD_DIR) && ./beugungstraining
 
 test: test-deps build
