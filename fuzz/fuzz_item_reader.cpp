@@ -1,0 +1,102 @@
+// ItemReader on any bytes, decoded as the trainer decodes exercise files. Checks the decoding rule,
+// the syntax of every item, that the reader always advances and that its line numbers add up; for
+// texts without quotes, the items must also equal a plain split at the separators.
+
+#include "data/item_reader.h"
+#include "data/text_decoding.h"
+#include "fuzz_support.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringList>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+void checkDecoding(const QByteArray &bytes, const QString &text)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 128; });
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (ascii)
+        FUZZ_REQUIRE(text == QString::fromLatin1(bytes));
+    else if (!utf8.hasError())
+        FUZZ_REQUIRE(text == asUtf8);
+    else // code page 1252: one character per byte
+        FUZZ_REQUIRE(text.size() == bytes.size());
+}
+
+// The items of a text without double quotes, straight from the item rules: separators are commas
+// and line ends, blanks around an item go, and one line end at the very end closes the last line.
+QStringList plainSplit(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression separator(u"\r\n|[,\r\n]"_s);
+    static const QRegularExpression outerBlanks(u"^[ \t]+|[ \t]+$"_s);
+    QStringList items = text.split(separator);
+    if (isLineEnd(text.back()))
+        items.removeLast();
+    for (QString &item : items)
+        item.remove(outerBlanks);
+    return items;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    const QString text = decodeExerciseText(bytes);
+    checkDecoding(bytes, text);
+
+    ItemReader reader(text);
+    const int lastLine = reader.lineAtEnd();
+    FUZZ_REQUIRE(lastLine >= 1);
+    QStringList items;
+    int previousLine = 1;
+    while (!reader.atEnd()) {
+        const int line = reader.currentLine();
+        const std::optional<Item> item = reader.next();
+        FUZZ_REQUIRE(item.has_value());
+        // Every item but one after a final comma consumes a character: the reader always ends.
+        FUZZ_REQUIRE(items.size() <= text.size());
+        FUZZ_REQUIRE(item->line == line);
+        FUZZ_REQUIRE(item->line >= previousLine && item->line <= lastLine);
+        previousLine = item->line;
+
+        const QString &t = item->text;
+        FUZZ_REQUIRE(!t.contains(u'\r') && !t.contains(u'\n'));
+        if (item->quoted) {
+            FUZZ_REQUIRE(!t.contains(u'"'));
+        } else {
+            FUZZ_REQUIRE(!t.contains(u','));
+            FUZZ_REQUIRE(!t.startsWith(u'"'));
+            FUZZ_REQUIRE(t.isEmpty() || (!isBlank(t.front()) && !isBlank(t.back())));
+        }
+        items.append(t);
+    }
+    FUZZ_REQUIRE(!reader.next().has_value());
+    FUZZ_REQUIRE(reader.atEnd());
+    // Every line end is a separator: the reader ends on the line after a final line end.
+    const bool endsWithLineEnd = !text.isEmpty() && isLineEnd(text.back());
+    FUZZ_REQUIRE(reader.currentLine() == lastLine + (endsWithLineEnd ? 1 : 0));
+
+    if (!text.contains(u'"'))
+        FUZZ_REQUIRE(items == plainSplit(text));
+    return 0;
+}

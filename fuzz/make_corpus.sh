@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Writes the seed corpora under fuzz/corpus/: course files as they ship and the odd cases that
+# hostile files bring. The fuzz_load and fuzz_score_row seeds are texts joined with "%%%%", the
+# split marker those targets use. Run again after changing a seed; the output is deterministic.
+set -euo pipefail
+cd "$(dirname "$0")"
+course=../course
+out=corpus
+
+mkdir -p "$out/fuzz_item_reader" "$out/fuzz_load" "$out/fuzz_score_row"
+
+seed() { # seed TARGET NAME: stdin becomes the seed file
+    cat >"$out/$1/$2"
+}
+join_parts() { # join_parts FILE...: the files' bytes joined with the split marker
+    local first=1
+    for f in "$@"; do
+        ((first)) || printf '%%%%%%%%'
+        first=0
+        cat "$f"
+    done
+}
+words() { # words COUNT [LAST]: COUNT course-like entries, CR LF, then LAST as a line
+    local i
+    for ((i = 0; i < $1; i++)); do printf 'w%d,s%d,f\r\n' "$i" "$i"; done
+    if (($# > 1)); then printf '%s\r\n' "$2"; fi
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# --- fuzz_item_reader: any one exercise file ---------------------------------------------------
+for f in Latein.ind 3-Dritte-Deklination.ind a-Dekl-Endungen.txt a-Dekl-Woerter.txt \
+    3-kons-mf-Woerter.txt o-Dekl-um-Woerter.txt; do
+    seed fuzz_item_reader "course-$f" <"$course/$f"
+done
+printf '"a, b", c ,"",  "offen\r\nx"nach,y\r\n' | seed fuzz_item_reader quotes
+printf 'rosa,ros,f\r\n# Ende, egal\r\n\r\nnauta,naut,m\r\n' | seed fuzz_item_reader hash-line
+printf 'a\rb\nc\r\nd\n\re\r\r\n,\n' | seed fuzz_item_reader cr-lf-mix
+printf '\tagricola ,\tagricol\t, m \r\n  ,  ,\r\n' | seed fuzz_item_reader blanks-and-tabs
+printf '\xEF\xBB\xBFM\xC3\xBChe,M\xC3\xBCh,f\r\n' | seed fuzz_item_reader utf8-bom
+printf 'M\xC3\xBChe,M\xC3\xBCh,f\n\xE2\x82\xAC,\xF0\x9F\x98\x80,n\n' | seed fuzz_item_reader utf8
+printf 'M\xFChe,M\xFCh,f\r\n\x80,\x9C,\x81\x8D\x8F\x90\x9D\r\n' | seed fuzz_item_reader cp1252
+printf 'M\xC3\xBChe,\xFC,f\r\n' | seed fuzz_item_reader utf8-broken
+printf 'a\0b,\0\0,c\r\n\0' | seed fuzz_item_reader nul-bytes
+printf '' | seed fuzz_item_reader empty
+printf 'a,' | seed fuzz_item_reader comma-at-end
+words 255 | seed fuzz_item_reader words-255
+words 256 | seed fuzz_item_reader words-256
+words 255 '# Ende' | seed fuzz_item_reader words-255-hash
+
+# --- fuzz_load: index %%%% a %%%% b %%%% c %%%% d %%%% s/e -------------------------------------
+cp "$course/a-Dekl-Endungen.txt" "$tmp/endings"
+cp "$course/a-Dekl-Woerter.txt" "$tmp/words"
+cp "$course/3-kons-mf-Endungen.txt" "$tmp/endings3"
+cp "$course/3-kons-mf-Woerter.txt" "$tmp/words3"
+printf 'a,"a-Deklination",b\r\n' >"$tmp/one"
+printf 'a,"a-Deklination",b\r\nc,"3. Deklination: konsonantische St\xE4mme",d\r\n' >"$tmp/two"
+join_parts "$tmp/one" "$tmp/endings" "$tmp/words" | seed fuzz_load course-one-set
+join_parts "$tmp/two" "$tmp/endings" "$tmp/words" "$tmp/endings3" "$tmp/words3" |
+    seed fuzz_load course-two-sets
+printf 'a,"Unterordner",s\\e\n' >"$tmp/sub"
+join_parts "$tmp/sub" "$tmp/endings" "$tmp/words" "$tmp/words" "$tmp/words" "$tmp/words" |
+    seed fuzz_load backslash-subfolder
+printf 'a,A,c\r\n' >"$tmp/missing"
+join_parts "$tmp/missing" "$tmp/endings" | seed fuzz_load missing-word-file
+printf 'a,A,s\r\n' >"$tmp/folder"
+join_parts "$tmp/folder" "$tmp/endings" | seed fuzz_load folder-as-word-file
+printf 'a\r\nae\r\nae\r\nam\r\na\r\nae\r\narum\r\nis\r\nas\r\n' >"$tmp/nine"
+join_parts "$tmp/one" "$tmp/nine" "$tmp/words" | seed fuzz_load nine-endings
+printf 'a,ae,ae,am,a,ae,arum,is,as,is,elf\r\n' >"$tmp/eleven"
+join_parts "$tmp/one" "$tmp/eleven" "$tmp/words" | seed fuzz_load eleven-endings-one-line
+printf 'a,A,b\r\na,B' >"$tmp/cut"
+join_parts "$tmp/cut" "$tmp/endings" "$tmp/words" | seed fuzz_load index-line-cut-short
+printf 'a,A,b\r\n\r\n' >"$tmp/emptyline"
+join_parts "$tmp/emptyline" "$tmp/endings" "$tmp/words" | seed fuzz_load index-empty-line-at-end
+printf '' | seed fuzz_load empty-index
+words 255 >"$tmp/w255"
+words 256 >"$tmp/w256"
+words 255 '# Ende' >"$tmp/w255hash"
+printf 'rosa,ros,f\r\nnauta\r\nnaut\r\nm\r\n#\r\n\r\nx' >"$tmp/wmixed"
+printf 'a,A,b\r\na,B,c\r\na,C,d\r\na,D,s\\e\r\n' >"$tmp/four"
+join_parts "$tmp/four" "$tmp/endings" "$tmp/w255" "$tmp/w256" "$tmp/w255hash" "$tmp/wmixed" |
+    seed fuzz_load words-255-256-hash
+: >"$tmp/none"
+for ((i = 0; i < 256; i++)); do printf 'a,S%d,b\r\n' "$i"; done >"$tmp/i256"
+join_parts "$tmp/i256" "$tmp/endings" "$tmp/none" | seed fuzz_load sets-256
+printf '\xEF\xBB\xBFa,"D\xC3\xA4nisch, mit Komma",b\n' >"$tmp/utf8index"
+printf 'M\xFChe,M\xFCh,f\rAPFEL,Apfel,M\rx,y,m/f\r' >"$tmp/w1252"
+join_parts "$tmp/utf8index" "$tmp/endings" "$tmp/w1252" | seed fuzz_load utf8-index-cp1252-words
+
+# --- fuzz_score_row: mode byte, then date %%%% time %%%% points %%%% possible points --------------
+printf '021.12.2023%%%%%%%%14:05:09%%%%%%%%12%%%%%%%%15' | seed fuzz_score_row wide
+printf '021.12.23%%%%%%%%14:05:09%%%%%%%%0%%%%%%%%0' | seed fuzz_score_row narrow
+printf '012/21/23%%%%%%%%02:05:09 PM%%%%%%%%-1%%%%%%%%3' | seed fuzz_score_row c-locale
+printf '02023-12-21%%%%%%%%14:05%%%%%%%%1234%%%%%%%%123456' | seed fuzz_score_row long-points
+printf '0%%%%%%%%%%%%%%%%%%%%%%%%' | seed fuzz_score_row empty-texts
+printf '021.12.2023%%%%%%%%14:05:09%%%%%%%%\xC3\xB6\xE2\x82\xAC%%%%%%%%\xF0\x9F\x98\x80' |
+    seed fuzz_score_row non-latin
+printf '11\x002\x00.\x00\x00\xD8%%%%%%%%1\x00:\x00' | seed fuzz_score_row utf16-lone-surrogate
