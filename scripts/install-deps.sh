@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev
           fonts-liberation)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xdotool x11-utils locales libbenchmark-dev)
+    packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales libbenchmark-dev)
 fi
 
 missing=()
