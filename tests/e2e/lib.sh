@@ -48,7 +48,7 @@ report_state() {
     echo "--- visible windows:"
     if [[ -n ${DISPLAY:-} ]]; then
         local id
-        for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
             printf '  %s "%s" %s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)" \
                 "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')"
         done
