@@ -80,7 +80,8 @@ start_xvfb() {
         ((SECONDS < deadline)) || fail "Xvfb gave no display within ${E2E_DEADLINE}s"
         sleep 0.05
     done
-    export DISPLAY=:$(head -n 1 "$E2E_TMP/display")
+    DISPLAY=:$(head -n 1 "$E2E_TMP/display")
+    export DISPLAY
 }
 
 # Starts the program from its folder under the C locale, so the score log's date is "12/22/26".

@@ -20,8 +20,9 @@ step "fixed size 448x176"
 size=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [[ $size == 448x176 ]] || fail "client area is $size, expected 448x176"
 hints=$(xprop -id "$win" WM_NORMAL_HINTS)
-grep -q 'minimum size: 448 by 176' <<<"$hints" && grep -q 'maximum size: 448 by 176' <<<"$hints" ||
+if ! grep -q 'minimum size: 448 by 176' <<<"$hints" || ! grep -q 'maximum size: 448 by 176' <<<"$hints"; then
     fail "the window can be resized: $hints"
+fi
 
 step "question 1: wrong text and gender"
 keys "$win" F5
