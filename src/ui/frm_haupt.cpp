@@ -177,6 +177,12 @@ frmHaupt::frmHaupt(QWidget *parent)
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+    // Frames draw their caption on the border line, as the layout expects, rather than above it.
+    setStyleSheet(u"QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                  u" margin-top: 6px; }"
+                  u"QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                  u" left: 6px; padding: 0 2px; }"_s);
+
     // Key preview: the window sees every key of its controls before the control does.
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
