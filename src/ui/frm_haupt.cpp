@@ -166,6 +166,7 @@ frmHaupt::frmHaupt(QWidget *parent)
     lblRF = makeLabel(Frame4, u"lblRF"_s, QString());
     QFont markFont(u"Lucida Handwriting"_s);
     markFont.setPointSizeF(19.5);
+    markFont.setStyleHint(QFont::Cursive); // where the face is missing, a script face stands in
     markFont.setWeight(QFont::Normal);
     lblRF->setFont(markFont);
     lblRF->setAlignment(Qt::AlignCenter);
