@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test-deps configure build run test clean
+.PHONY: deps test-deps configure build run test clean check check-deps
 
 deps:
 	@scripts/install-deps.sh
@@ -35,6 +35,32 @@ install: deps build
 # Removes what install_manifest.txt lists; Bilanz.txt was never listed and stays.
 uninstall:
 	cmake -DMANIFEST=$(abspath $(BUILD_DIR))/install_manifest.txt -P packaging/uninstall.cmake
+
+# The sanitizer suite and every fuzz target for FUZZ_TIME seconds. New corpus entries go to
+# build-fuzz/corpus, crashes to build-fuzz/artifacts; each fuzzer's log is in build-fuzz/logs.
+FUZZ_TIME ?= 60
+FUZZ_TARGETS := fuzz_item_reader fuzz_load fuzz_score_row
+
+check-deps:
+	@scripts/install-deps.sh --check
+
+check: check-deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@mkdir -p build-fuzz/artifacts build-fuzz/logs
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t; \
+	  echo "fuzzing $$t for $(FUZZ_TIME) s"; \
+	  if ! build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=2048 \
+	      -print_final_stats=1 -dict=fuzz/$$t.dict -artifact_prefix=build-fuzz/artifacts/$$t- \
+	      build-fuzz/corpus/$$t fuzz/corpus/$$t >build-fuzz/logs/$$t.log 2>&1; then \
+	    tail -n 60 build-fuzz/logs/$$t.log; echo "$$t FAILED"; exit 1; \
+	  fi; \
+	  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/logs/$$t.log; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build (and, with --test, the tests) need, when any is missing.
+# Installs the Debian packages the build (and, with --test, the tests; with --check, the tests,
+# the sanitizer runtimes and the fuzz build) need, when any is missing.
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev
           fonts-liberation)
-if [[ "${1:-}" == "--test" ]]; then
+with_tests=false
+[[ "${1:-}" == "--test" || "${1:-}" == "--check" ]] && with_tests=true
+if $with_tests; then
     packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales libbenchmark-dev)
+fi
+# `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.
+if [[ "${1:-}" == "--check" ]]; then
+    packages+=(clang libclang-rt-14-dev llvm)
 fi
 
 missing=()
@@ -22,7 +29,7 @@ if ((${#missing[@]})); then
 fi
 
 # The score-log tests format dates under a German locale when one can be made.
-if [[ "${1:-}" == "--test" ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf-\?8$'; then
+if $with_tests && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf-\?8$'; then
     sudo=()
     [[ $(id -u) -ne 0 ]] && sudo=(sudo)
     "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: de_DE.UTF-8 locale not available"
