@@ -1,13 +1,17 @@
 #include "data/load_index_file.h"
 
+#include "data/load_diagnostics.h"
 #include "data/set_files.h"
 
 #include <QFileInfo>
 #include <limits>
 
-LoadResult loadIndexFile(const QString &indexPath, DeclensionSets &sets)
+LoadResult loadIndexFile(const QString &indexPath, DeclensionSets &sets,
+                         LoadDiagnostics *diagnostics)
 {
     sets.clear();
+    if (diagnostics)
+        *diagnostics = {};
     const QFileInfo indexInfo(indexPath);
     const QString indexName = indexInfo.fileName();
     try {
@@ -15,12 +19,12 @@ LoadResult loadIndexFile(const QString &indexPath, DeclensionSets &sets)
         const QDir indexFolder = indexInfo.absoluteDir();
         while (!reader.atEnd()) {
             IndexLine entry;
-            Item endings = readItem(reader, indexName);
+            Item endings = readItem(reader, indexName, diagnostics);
             entry.line = endings.line;
             entry.endingsPath = std::move(endings.text);
-            entry.name = readItem(reader, indexName).text;
-            entry.wordsPath = readItem(reader, indexName).text;
-            loadDeclensionSet(entry, indexFolder, indexName, sets);
+            entry.name = readItem(reader, indexName, diagnostics).text;
+            entry.wordsPath = readItem(reader, indexName, diagnostics).text;
+            loadDeclensionSet(entry, indexFolder, indexName, sets, diagnostics);
         }
         int total = 0;
         for (const DeclensionSet &set : sets)

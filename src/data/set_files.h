@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QString>
 
-// The readers of the three exercise files. Each throws LoadError on the first failure.
+struct LoadDiagnostics;
+
+// The readers of the three exercise files. Each throws LoadError on the first failure. Given a
+// LoadDiagnostics, each also notes there what it saw beyond the data it returns.
 
 // Reads a whole exercise file and decodes it. `shownName` is how messages name the file. Only
 // regular files are read, so a folder, FIFO or device chosen as a set file fails at once instead
@@ -14,13 +17,16 @@
 QString readExerciseText(const QString &path, const QString &shownName);
 
 // Reads the next item of `reader`, failing with the input-past-end failure at the end.
-Item readItem(ItemReader &reader, const QString &shownName);
+Item readItem(ItemReader &reader, const QString &shownName, LoadDiagnostics *diagnostics = nullptr);
 
-// The ten endings of an endings file; anything after the tenth item is never read.
-std::array<QString, 10> readEndingsFile(const QString &path, const QString &shownName);
+// The ten endings of an endings file; anything after the tenth item is never stored (diagnostics
+// note the first non-empty item there).
+std::array<QString, 10> readEndingsFile(const QString &path, const QString &shownName,
+                                        LoadDiagnostics *diagnostics = nullptr);
 
 // The entries of a word file, up to its end or to a line whose first item begins with "#".
-std::vector<WordEntry> readWordFile(const QString &path, const QString &shownName);
+std::vector<WordEntry> readWordFile(const QString &path, const QString &shownName,
+                                    LoadDiagnostics *diagnostics = nullptr);
 
 // A set-file path as an index file writes it: "\" separates folders (index files written on
 // Windows work unchanged) and a relative path is taken from the index file's folder.
@@ -38,4 +44,4 @@ struct IndexLine {
 // without adding it, when 255 sets are loaded already. `indexName` names the index file in that
 // message. A failure leaves `sets` as it was.
 void loadDeclensionSet(const IndexLine &entry, const QDir &indexFolder, const QString &indexName,
-                       DeclensionSets &sets);
+                       DeclensionSets &sets, LoadDiagnostics *diagnostics = nullptr);

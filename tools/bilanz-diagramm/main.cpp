@@ -1,0 +1,99 @@
+// bilanz-diagramm: a German summary of Bilanz.txt and a PNG chart of the rate per run over time.
+#include "rate_chart.h"
+#include "run_summary.h"
+
+#include "scorelog/score_log_reader.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QLibraryInfo>
+#include <QSaveFile>
+#include <QTranslator>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum ExitCode { allWell = 0, failed = 1 };
+
+void write(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+const char16_t description[] =
+    uR"(Liest die Bilanz des Beugungstrainers (Bilanz.txt, in beiden Kopf-Layouts und
+mit den Datumsformaten, die der Trainer schreibt), gibt eine Zusammenfassung aus
+(Läufe, Punkte, mögliche Punkte, Quote, bester Lauf und die letzten fünf Läufe)
+und zeichnet die Quote je Lauf über der Zeit als PNG-Bild.
+
+Zeilen, die sich nicht lesen lassen, werden gezählt und genannt; sie brechen
+nichts ab.
+
+Rückgabewert: 0, wenn Zusammenfassung und Bild fertig sind; 1, wenn die Bilanz
+nicht gelesen oder das Bild nicht geschrieben werden kann.)";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The chart is drawn on an image, never shown: no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"bilanz-diagramm"_s);
+    QTranslator qtGerman; // the parser's own texts in German, like the trainer's dialogs
+    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtGerman);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf16(description));
+    parser.addHelpOption();
+    const QCommandLineOption outputOption(
+        {u"o"_s, u"ausgabe"_s}, u"Schreibt das Diagramm in DATEI (Vorgabe: verlauf.png)."_s,
+        u"DATEI"_s, u"verlauf.png"_s);
+    parser.addOption(outputOption);
+    parser.addPositionalArgument(u"Bilanz.txt"_s,
+                                 u"Die Bilanz-Datei (Vorgabe: Bilanz.txt im aktuellen Ordner)."_s,
+                                 u"[Bilanz.txt]"_s);
+    parser.process(app);
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() > 1) {
+        write(stderr, u"Bitte höchstens eine Bilanz-Datei angeben (siehe --help).\n"_s);
+        return failed;
+    }
+
+    const QString logPath = arguments.value(0, u"Bilanz.txt"_s);
+    QFile log(logPath);
+    if (!QFileInfo(logPath).isFile()) {
+        write(stderr, u"Fehler: Die Datei %1 wurde nicht gefunden.\n"_s.arg(logPath));
+        return failed;
+    }
+    if (!log.open(QIODevice::ReadOnly)) {
+        write(stderr, u"Fehler: Die Datei %1 kann nicht gelesen werden: %2\n"_s.arg(
+                          logPath, log.errorString()));
+        return failed;
+    }
+    const ScoreLogContents contents = readScoreLog(log.readAll());
+    write(stdout, runSummary(QFileInfo(logPath).fileName(), contents));
+
+    const QString chartPath = parser.value(outputOption);
+    const QImage chart = rateChart(contents);
+    QSaveFile file(chartPath);
+    QImageWriter writer(&file, "png");
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(chart) || !file.commit()) {
+        const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString()
+                                                                            : file.errorString();
+        write(stderr,
+              u"Fehler: Die Datei %1 kann nicht geschrieben werden: %2\n"_s.arg(chartPath, reason));
+        return failed;
+    }
+    write(stdout, u"Diagramm:             %1 (%2 × %3 Pixel)\n"_s.arg(chartPath)
+                      .arg(chart.width())
+                      .arg(chart.height()));
+    return allWell;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "data/exercise_types.h"
+#include "data/load_diagnostics.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the trainer accepts in a course but a teacher rarely means: a gender token other than m,
+// f, m/f and n; a quoted item with blanks at its ends; an empty nominative or stem; a set without
+// words; a nominative twice in one set; text after the tenth ending. German messages that end in
+// "(Datei X, Zeile N)" like the Load command's failures, in reading order, each once. After a
+// failed load, what the diagnostics hold of the failing set is checked too.
+QStringList courseWarnings(const QString &indexName, const DeclensionSets &sets,
+                           const LoadDiagnostics &diagnostics);

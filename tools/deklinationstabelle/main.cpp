@@ -1,0 +1,98 @@
+// deklinationstabelle: every form the trainer expects for every word of a course, and warnings
+// about what the trainer accepts but a teacher rarely means.
+#include "course_warnings.h"
+#include "declension_table.h"
+
+#include "data/load_diagnostics.h"
+#include "data/load_index_file.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QSaveFile>
+#include <QTranslator>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum ExitCode { allWell = 0, failed = 1, warned = 2 };
+
+void write(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+const char16_t description[] =
+    uR"(Zeigt für jede Vokabel eines Kurses das Geschlecht und alle zehn Formen, die der
+Beugungstrainer beim Prüfen erwartet, in der Reihenfolge seiner Kasustabelle. Die
+Index-Datei wird genau so geladen wie mit „Laden...“ im Trainer; scheitert das
+Laden, erscheint der Fehler des Trainers als „Fehler Nr. N: Beschreibung“.
+
+Warnungen (auf der Fehlerausgabe, mit Datei und Zeile) nennen, was der Trainer
+annimmt, aber kaum so gemeint sein dürfte: ein Geschlecht außer m, f, m/f und n
+(es gilt als m), ein Eintrag in Anführungszeichen mit Leerzeichen am Anfang oder
+Ende, ein leerer Nominativ oder Stamm, ein Satz ohne Vokabeln, derselbe Nominativ
+zweimal in einem Satz und Text nach der zehnten Endung einer Endungsdatei.
+
+Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (dann ohne
+Tabelle); 2 bei Warnungen.)";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"deklinationstabelle"_s);
+    QTranslator qtGerman; // the parser's own texts in German, like the trainer's dialogs
+    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtGerman);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf16(description));
+    parser.addHelpOption();
+    const QCommandLineOption htmlOption(
+        u"html"_s,
+        u"Schreibt die Tabelle als druckbare HTML-Seite in DATEI, statt sie auszugeben."_s,
+        u"DATEI"_s);
+    parser.addOption(htmlOption);
+    parser.addPositionalArgument(u"INDEX.ind"_s,
+                                 u"Die Index-Datei des Kurses, wie sie der Trainer lädt."_s);
+    parser.process(app);
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1) {
+        write(stderr, u"Bitte genau eine Index-Datei angeben (siehe --help).\n"_s);
+        return failed;
+    }
+
+    const QString indexPath = arguments.constFirst();
+    DeclensionSets sets;
+    LoadDiagnostics diagnostics;
+    const LoadResult result = loadIndexFile(indexPath, sets, &diagnostics);
+    const QString indexName = QFileInfo(indexPath).fileName();
+    const QStringList warnings = courseWarnings(indexName, sets, diagnostics);
+    for (const QString &warning : warnings)
+        write(stderr, warning + u'\n');
+    if (result.failure) {
+        write(stderr, u"Fehler Nr. "_s + QString::number(result.failure->number) + u": "_s +
+                          result.failure->description + u'\n');
+        return failed;
+    }
+
+    if (parser.isSet(htmlOption)) {
+        QSaveFile page(parser.value(htmlOption));
+        if (!page.open(QIODevice::WriteOnly) ||
+            page.write(declensionTableHtml(indexName, sets, diagnostics).toUtf8()) < 0 ||
+            !page.commit()) {
+            write(stderr, u"Fehler: Die Datei %1 kann nicht geschrieben werden: %2\n"_s.arg(
+                              page.fileName(), page.errorString()));
+            return failed;
+        }
+    } else {
+        write(stdout, declensionTableText(indexName, sets, diagnostics));
+    }
+    return warnings.isEmpty() ? allWell : warned;
+}
