@@ -1,0 +1,159 @@
+// bilanz-diagramm: the German summary of a score log in either layout, lines it cannot read, and
+// the PNG chart it draws.
+#include "tools/tool_process.h"
+
+#include "support/temp_files.h"
+
+#include <QImage>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString program = QStringLiteral(BILANZ_DIAGRAMM_EXE);
+
+const QByteArray wideLog = crlfLines({
+    "             Bilanz von Beugungstraining:",
+    "             ~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+    "|   Datum    |  Uhrzeit   |   Punkte   | m\xF6gl Pkte |",
+    "+------------+------------+------------+-----------+",
+    "| 01.12.2023 |  17:30:00  |     20     |     30    |",
+    "| 03.12.2023 |  18:00:00  |      0     |      0    |",
+    "| 05.12.2023 |  16:45:10  |     27     |     30    |",
+    "| 10.12.2023 |  19:02:33  |     -1     |      3    |",
+    "| 12.12.2023 |  15:00:00  |     40     |     45    |",
+    "| 21.12.2023 |  14:05:09  |     12     |     15    |",
+});
+
+// The same runs from a trainer under "de_DE" with a two-digit year, then the C locale; LF only.
+const QByteArray narrowLog = "            Bilanz von Beugungstraining:\n"
+                             "            ~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n"
+                             "|  Datum   |  Uhrzeit   |   Punkte   | m\xF6gl Pkte |\n"
+                             "+----------+------------+------------+-----------+\n"
+                             "| 01.12.23 |  17:30:00  |     20     |     30    |\n"
+                             "| 03.12.23 |  18:00:00  |      0     |      0    |\n"
+                             "| 05.12.23 |  16:45:10  |     27     |     30    |\n"
+                             "| 12/10/23 |  19:02:33  |     -1     |      3    |\n"
+                             "| 12/12/23 |  15:00:00  |     40     |     45    |\n"
+                             "| 12/21/23 |  14:05:09  |     12     |     15    |\n";
+
+const char16_t summary[] = uR"(Bilanz.txt: 6 Läufe vom 01.12.2023 bis 21.12.2023
+
+Läufe:                6
+Punkte:               98
+Mögliche Punkte:      123
+Quote:                79,7 %
+Bester Lauf:          05.12.2023  16:45:10  27 von 30 Punkten   90,0 %
+
+Letzte fünf Läufe:
+  03.12.2023  18:00:00   0 von  0 Punkten        –
+  05.12.2023  16:45:10  27 von 30 Punkten   90,0 %
+  10.12.2023  19:02:33  -1 von  3 Punkten  -33,3 %
+  12.12.2023  15:00:00  40 von 45 Punkten   88,9 %
+  21.12.2023  14:05:09  12 von 15 Punkten   80,0 %
+
+Nicht lesbare Zeilen: 0
+Diagramm:             verlauf.png (1200 × 675 Pixel)
+)";
+
+int distinctColours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    return static_cast<int>(colours.size());
+}
+
+bool hasColour(const QImage &image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+const QRgb runColour = qRgb(0x1f, 0x5f, 0xa8); // the fill of each run's dot
+
+// With no arguments it reads Bilanz.txt in the current folder and writes verlauf.png there.
+TEST(BilanzDiagramm, SummarisesALogInEitherLayoutTheSame)
+{
+    for (const QByteArray &log : {wideLog, narrowLog}) {
+        TempFolder folder;
+        folder.write(u"Bilanz.txt"_s, log);
+        const ToolRun result = runTool(program, {}, folder.path());
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(result.out), QString::fromUtf16(summary));
+
+        const QImage chart(folder.filePath(u"verlauf.png"_s));
+        ASSERT_FALSE(chart.isNull());
+        EXPECT_EQ(chart.size(), QSize(1200, 675));
+        EXPECT_GT(distinctColours(chart), 50);
+        EXPECT_TRUE(hasColour(chart, runColour));
+    }
+}
+
+TEST(BilanzDiagramm, CountsLinesItCannotReadAndGoesOn)
+{
+    TempFolder folder;
+    const QString log = folder.write(
+        u"alt.txt"_s, QByteArray("Meine Bilanz\r\n"
+                                 "| 01.12.2023 |  17:30:00  |     20     |     30    |\r\n"
+                                 "Notiz| 02.12.2023 |  17:30:00  |      3     |      3    |\r\n"
+                                 "| gestern |  17:30:00  |      3     |      3    |\r\n"));
+    const ToolRun result =
+        runTool(program, {log, u"-o"_s, folder.filePath(u"bild.png"_s)}, folder.path());
+    EXPECT_EQ(result.exitCode, 0);
+    const QString out = QString::fromUtf8(result.out);
+    EXPECT_TRUE(out.startsWith(u"alt.txt: 2 Läufe vom 01.12.2023 bis 02.12.2023\n"_s))
+        << result.out.data();
+    EXPECT_TRUE(out.contains(u"\nPunkte:               23\n"_s));
+    EXPECT_TRUE(out.contains(u"\nNicht lesbare Zeilen: 2 (Zeilen 1, 4)\n"_s));
+    EXPECT_EQ(QImage(folder.filePath(u"bild.png"_s)).size(), QSize(1200, 675));
+}
+
+TEST(BilanzDiagramm, AnEmptyLogStillGivesASummaryAndAChartWithoutRuns)
+{
+    TempFolder folder;
+    folder.write(u"Bilanz.txt"_s, QByteArray());
+    const ToolRun result = runTool(program, {}, folder.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.out.startsWith("Bilanz.txt: keine L\xC3\xA4ufe\n"));
+    const QImage chart(folder.filePath(u"verlauf.png"_s));
+    EXPECT_EQ(chart.size(), QSize(1200, 675));
+    EXPECT_GT(distinctColours(chart), 10); // axes and labels
+    EXPECT_FALSE(hasColour(chart, runColour));
+}
+
+TEST(BilanzDiagramm, AMissingLogOrAnUnwritableChartFails)
+{
+    TempFolder folder;
+    const ToolRun missing = runTool(program, {}, folder.path());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("Fehler: Die Datei Bilanz.txt wurde nicht gefunden.\n"))
+        << missing.err.toStdString();
+    EXPECT_EQ(missing.out, QByteArray());
+
+    folder.write(u"Bilanz.txt"_s, wideLog);
+    const ToolRun unwritable = runTool(program, {u"-o"_s, u"fehlt/bild.png"_s}, folder.path());
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(unwritable.err.contains("Fehler: Die Datei fehlt/bild.png kann nicht geschrieben "
+                                        "werden: "))
+        << unwritable.err.toStdString();
+}
+
+TEST(BilanzDiagramm, HelpIsInGerman)
+{
+    const ToolRun help = runTool(program, {u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(help.out).contains(u"-o, --ausgabe <DATEI>"_s))
+        << help.out.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// deklinationstabelle: the forms "Prüfen" expects as a table, every warning about what the trainer
+// accepts but a teacher rarely means, the Load command's failures, and the HTML worksheet.
+#include "tools/tool_process.h"
+
+#include "support/temp_files.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString program = QStringLiteral(DEKLINATIONSTABELLE_EXE);
+
+const QByteArray aEndings = crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as", "is"});
+
+class Deklinationstabelle : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    ToolRun run(QStringList arguments) { return runTool(program, arguments, folder.path()); }
+};
+
+// The first ending is never used (case 1 is the nominative), the Akkusativ Singular of a neuter
+// is its nominative, and every other form is stem plus ending, a neuter's plural included.
+TEST_F(Deklinationstabelle, PrintsEveryFormPruefenExpectsAsAnAlignedTable)
+{
+    folder.write(u"kurs.ind"_s,
+                 crlfLines({"a.txt,a-Deklination,a-w.txt", "o.txt,\"o-Deklination, gemischt\","
+                                                           "o-w.txt"}));
+    folder.write(u"a.txt"_s, QByteArray("-,ae,ae,am,a,ae,arum,is,as,is\r\n"));
+    folder.write(u"a-w.txt"_s, crlfLines({"rosa,ros,f",
+                                          "f\xC4\xAB"
+                                          "lia,f\xC4\xAB"
+                                          "li,f",
+                                          "incola,incol,m/f", "# Ende"}));
+    folder.write(u"o.txt"_s, crlfLines({"us", "i", "o", "um", "o", "i", "orum", "is", "os", "is"}));
+    folder.write(u"o-w.txt"_s, crlfLines({"dominus,domin,m", "templum,templ,n"}));
+
+    const ToolRun result = run({u"kurs.ind"_s});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, QByteArray());
+    EXPECT_EQ(QString::fromUtf8(result.out),
+              uR"(Deklinationstabelle zu kurs.ind: 2 Sätze, 5 Vokabeln
+
+Satz 1: a-Deklination
+Endungen: a.txt, Wörter: a-w.txt, 3 Vokabeln
+
+Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ   Nominativ  Genitiv    Dativ    Akkusativ  Ablativ
+       Singular   Singular  Singular  Singular   Singular  Plural     Plural     Plural   Plural     Plural
+-----  ---------  --------  --------  ---------  --------  ---------  ---------  -------  ---------  -------
+f      rosa       rosae     rosae     rosam      rosa      rosae      rosarum    rosis    rosas      rosis
+f      fīlia      fīliae    fīliae    fīliam     fīlia     fīliae     fīliarum   fīliis   fīlias     fīliis
+m/f    incola     incolae   incolae   incolam    incola    incolae    incolarum  incolis  incolas    incolis
+
+Satz 2: o-Deklination, gemischt
+Endungen: o.txt, Wörter: o-w.txt, 2 Vokabeln
+
+Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ   Nominativ  Genitiv    Dativ    Akkusativ  Ablativ
+       Singular   Singular  Singular  Singular   Singular  Plural     Plural     Plural   Plural     Plural
+-----  ---------  --------  --------  ---------  --------  ---------  ---------  -------  ---------  -------
+m      dominus    domini    domino    dominum    domino    domini     dominorum  dominis  dominos    dominis
+n      templum    templi    templo    templum    templo    templi     templorum  templis  templos    templis
+)"_s);
+}
+
+TEST_F(Deklinationstabelle, ASetWithoutWordsShowsItsHeadingAlone)
+{
+    folder.write(u"kurs.ind"_s, crlfLines({"a.txt,Leer,w.txt"}));
+    folder.write(u"a.txt"_s, aEndings);
+    folder.write(u"w.txt"_s, crlfLines({"# noch nichts"}));
+    const ToolRun result = run({u"kurs.ind"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(result.out)
+                    .endsWith(u"Endungen: a.txt, Wörter: w.txt, 0 Vokabeln\n\n"
+                              "Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ   "
+                              "Nominativ  Genitiv  Dativ   Akkusativ  Ablativ\n"
+                              "       Singular   Singular  Singular  Singular   Singular  "
+                              "Plural     Plural   Plural  Plural     Plural\n"
+                              "-----  ---------  --------  --------  ---------  --------  "
+                              "---------  -------  ------  ---------  -------\n"
+                              "(keine Vokabeln)\n"_s))
+        << result.out.toStdString();
+}
+
+struct WarningCase {
+    const char *name;
+    std::map<QString, QByteArray> files; // replacing or adding to the good course below
+    const char16_t *warnings;            // the whole of stderr
+};
+
+class Warnings : public Deklinationstabelle, public ::testing::WithParamInterface<WarningCase> {};
+
+// A good one-set course, changed by each case so that it triggers its warnings and nothing else.
+TEST_P(Warnings, NameFileAndLineAndGiveExitCodeTwo)
+{
+    std::map<QString, QByteArray> files{{u"kurs.ind"_s, crlfLines({"e.txt,A,w.txt"})},
+                                        {u"e.txt"_s, aEndings},
+                                        {u"w.txt"_s, crlfLines({"rosa,ros,f", "nauta,naut,m"})}};
+    for (const auto &[name, bytes] : GetParam().files)
+        files[name] = bytes;
+    for (const auto &[name, bytes] : files)
+        folder.write(name, bytes);
+
+    const ToolRun result = run({u"kurs.ind"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(result.err), QString::fromUtf16(GetParam().warnings));
+    EXPECT_TRUE(result.out.startsWith("Deklinationstabelle zu kurs.ind: ")) << result.out.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Warnings,
+    ::testing::Values(
+        WarningCase{"gender_token_outside_the_table",
+                    {{u"w.txt"_s, crlfLines({"rosa,ros,F", "nauta,naut,", "via,vi,m/n"})}},
+                    u"Warnung: Geschlecht „F“ ist weder m, f, m/f noch n; der Trainer liest es "
+                    u"als m (Datei w.txt, Zeile 1)\n"
+                    u"Warnung: Geschlecht fehlt; der Trainer liest es als m (Datei w.txt, Zeile "
+                    u"2)\n"
+                    u"Warnung: Geschlecht „m/n“ ist weder m, f, m/f noch n; der Trainer liest es "
+                    u"als m (Datei w.txt, Zeile 3)\n"},
+        WarningCase{"quoted_item_with_blanks_at_its_ends",
+                    {{u"kurs.ind"_s, crlfLines({"e.txt,\"A \",w.txt"})},
+                     {u"w.txt"_s, crlfLines({"rosa,ros,f", "\"nauta\",\" naut\",m"})}},
+                    u"Warnung: Eintrag in Anführungszeichen mit Leerzeichen am Anfang oder Ende: "
+                    u"„A “ (Datei kurs.ind, Zeile 1)\n"
+                    u"Warnung: Eintrag in Anführungszeichen mit Leerzeichen am Anfang oder Ende: "
+                    u"„ naut“ (Datei w.txt, Zeile 2)\n"},
+        WarningCase{"empty_stem_or_nominative",
+                    {{u"w.txt"_s, crlfLines({"rosa,,f", ",naut,m", ",,f"})}},
+                    u"Warnung: Stamm leer bei „rosa“ (Datei w.txt, Zeile 1)\n"
+                    u"Warnung: Nominativ leer, Stamm „naut“ (Datei w.txt, Zeile 2)\n"
+                    u"Warnung: Nominativ und Stamm leer (Datei w.txt, Zeile 3)\n"},
+        WarningCase{"set_without_words",
+                    {{u"kurs.ind"_s, crlfLines({"e.txt,A,w.txt", "e.txt,Leer,leer.txt"})},
+                     {u"leer.txt"_s, QByteArray()}},
+                    u"Warnung: Satz „Leer“ wird nie abgefragt: die Wortdatei leer.txt enthält "
+                    u"keine Vokabeln (Datei kurs.ind, Zeile 2)\n"},
+        WarningCase{"same_nominative_twice_in_one_set",
+                    {{u"w.txt"_s, crlfLines({"rosa,ros,f", "nauta,naut,m", "rosa,ros,f"})}},
+                    u"Warnung: Nominativ „rosa“ doppelt im Satz „A“, zuerst in Zeile 1 (Datei "
+                    u"w.txt, Zeile 3)\n"},
+        WarningCase{"text_after_the_tenth_ending",
+                    {{u"e.txt"_s, aEndings + "\r\nVokativ: -e\r\n"}},
+                    u"Warnung: Text nach der zehnten Endung wird nie gelesen: „Vokativ: -e“ "
+                    u"(Datei e.txt, Zeile 12)\n"},
+        // Several at once come in reading order: index, endings file, word file, line by line.
+        WarningCase{"several_in_reading_order",
+                    {{u"kurs.ind"_s, crlfLines({"e.txt,\" A\",w.txt"})},
+                     {u"e.txt"_s, aEndings + "o\r\n"},
+                     {u"w.txt"_s, crlfLines({"rosa,ros,f", "rosa,ros,M"})}},
+                    u"Warnung: Eintrag in Anführungszeichen mit Leerzeichen am Anfang oder Ende: "
+                    u"„ A“ (Datei kurs.ind, Zeile 1)\n"
+                    u"Warnung: Text nach der zehnten Endung wird nie gelesen: „o“ (Datei e.txt, "
+                    u"Zeile 11)\n"
+                    u"Warnung: Geschlecht „M“ ist weder m, f, m/f noch n; der Trainer liest es "
+                    u"als m (Datei w.txt, Zeile 2)\n"
+                    u"Warnung: Nominativ „rosa“ doppelt im Satz „ A“, zuerst in Zeile 1 (Datei "
+                    u"w.txt, Zeile 2)\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char *name;
+    QByteArray index;
+    const char16_t *err;
+};
+
+class Failures : public Deklinationstabelle, public ::testing::WithParamInterface<FailureCase> {};
+
+// The trainer's failure, with its number, as the last line of stderr; no table at all.
+TEST_P(Failures, AreTheTrainersWithExitCodeOne)
+{
+    folder.write(u"e.txt"_s, aEndings);
+    folder.write(u"neun.txt"_s, crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as"}));
+    folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f"}));
+    folder.write(u"w-M.txt"_s, crlfLines({"nauta,naut,M"}));
+    folder.write(u"kurs.ind"_s, GetParam().index);
+    const ToolRun result = run({u"kurs.ind"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(QString::fromUtf8(result.err), QString::fromUtf16(GetParam().err));
+    EXPECT_EQ(result.out, QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Failures,
+    ::testing::Values(
+        FailureCase{"nine_endings", crlfLines({"e.txt,A,w.txt", "neun.txt,B,w.txt"}),
+                    u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei neun.txt, Zeile 9)\n"},
+        FailureCase{"missing_word_file", crlfLines({"e.txt,A,fehlt.txt"}),
+                    u"Fehler Nr. 53: Datei nicht gefunden (Datei fehlt.txt)\n"},
+        // What was read before the failure is still checked.
+        FailureCase{"warning_before_the_failure",
+                    crlfLines({"e.txt,A,w-M.txt", "e.txt,B,w.txt", "e.txt,C"}),
+                    u"Warnung: Geschlecht „M“ ist weder m, f, m/f noch n; der Trainer liest es "
+                    u"als m (Datei w-M.txt, Zeile 1)\n"
+                    u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei kurs.ind, Zeile 3)\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Deklinationstabelle, AMissingIndexFileIsNotFound)
+{
+    const ToolRun result = run({u"nichts.ind"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, QByteArray("Fehler Nr. 53: Datei nicht gefunden (Datei nichts.ind)\n"));
+}
+
+TEST_F(Deklinationstabelle, HtmlIsOnePrintablePageWithEveryFileTextEscaped)
+{
+    folder.write(u"kurs.ind"_s, crlfLines({"e.txt,\"<b>Rosen & Co</b>\",w.txt", "e.txt,B,w2.txt"}));
+    folder.write(u"e.txt"_s, aEndings);
+    folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f", "<i>,\"x\"\"y\",n"}));
+    folder.write(u"w2.txt"_s, crlfLines({"nauta,naut,m"}));
+    const ToolRun result = run({u"--html"_s, u"blatt.html"_s, u"kurs.ind"_s});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, QByteArray());
+
+    const QString html = QString::fromUtf8(folder.read(u"blatt.html"_s));
+    EXPECT_TRUE(html.startsWith(u"<!DOCTYPE html>\n<html lang=\"de\">"_s));
+    EXPECT_EQ(html.count(u"<table>"_s), 2);
+    EXPECT_TRUE(html.contains(u"<h2>&lt;b&gt;Rosen &amp; Co&lt;/b&gt;</h2>"_s));
+    EXPECT_FALSE(html.contains(u"<b>"_s));
+    EXPECT_FALSE(html.contains(u"<i>"_s));
+    // The neuter "<i>" with stem "x": its Akkusativ Singular is the nominative, escaped.
+    EXPECT_TRUE(html.contains(u"<tr><th>Akkusativ</th><td>&lt;i&gt;</td><td>xas</td></tr>"_s));
+    EXPECT_TRUE(html.contains(u"<thead><tr><th>Kasus</th><th>Singular</th><th>Plural</th></tr>"
+                              "</thead>"_s));
+    const QString rosa = u"<tbody>\n"
+                         "<tr><th class=\"wort\" colspan=\"3\">rosa<span>f</span></th></tr>\n"
+                         "<tr><th>Nominativ</th><td>rosa</td><td>rosae</td></tr>\n"
+                         "<tr><th>Genitiv</th><td>rosae</td><td>rosarum</td></tr>\n"
+                         "<tr><th>Dativ</th><td>rosae</td><td>rosis</td></tr>\n"
+                         "<tr><th>Akkusativ</th><td>rosam</td><td>rosas</td></tr>\n"
+                         "<tr><th>Ablativ</th><td>rosa</td><td>rosis</td></tr>\n"
+                         "</tbody>\n"_s;
+    EXPECT_TRUE(html.contains(rosa)) << html.toStdString();
+    EXPECT_TRUE(html.endsWith(u"</body>\n</html>\n"_s));
+}
+
+TEST_F(Deklinationstabelle, HtmlThatCannotBeWrittenFails)
+{
+    folder.write(u"kurs.ind"_s, crlfLines({"e.txt,A,w.txt"}));
+    folder.write(u"e.txt"_s, aEndings);
+    folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f"}));
+    const ToolRun result = run({u"--html"_s, u"fehlt/blatt.html"_s, u"kurs.ind"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.startsWith("Fehler: Die Datei fehlt/blatt.html kann nicht geschrieben "
+                                      "werden: "))
+        << result.err.toStdString();
+}
+
+TEST_F(Deklinationstabelle, HelpAndWrongCallsAreInGerman)
+{
+    const ToolRun help = run({u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0);
+    const QString text = QString::fromUtf8(help.out);
+    EXPECT_TRUE(text.contains(u"--html <DATEI>"_s)) << help.out.toStdString();
+    EXPECT_TRUE(text.contains(u"Rückgabewert: 0, wenn alles in Ordnung ist"_s));
+
+    const ToolRun none = run({});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, QByteArray("Bitte genau eine Index-Datei angeben (siehe --help).\n"));
+}
+
+TEST(BundledCourse, HasItsFullTableAndNoWarnings)
+{
+    const ToolRun result =
+        runTool(program, {QStringLiteral(BEUGUNG_COURSE_DIR) + u"/Latein.ind"_s});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, QByteArray());
+    EXPECT_TRUE(result.out.startsWith("Deklinationstabelle zu Latein.ind: ")) << result.out.data();
+}
+
+} // namespace
