@@ -60,7 +60,8 @@ check: check-deps
 	    tail -n 60 build-fuzz/logs/$$t.log; echo "$$t FAILED"; exit 1; \
 	  fi; \
 	  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/logs/$$t.log; \
-	done
+	done; \
+	echo "fuzz: $(words $(FUZZ_TARGETS)) passed, 0 failed"
 
 clean:
 	rm -rf $(BUILD_DIR)
