@@ -205,12 +205,13 @@ TEST_F(Deklinationstabelle, AMissingIndexFileIsNotFound)
     EXPECT_EQ(result.err, QByteArray("Fehler Nr. 53: Datei nicht gefunden (Datei nichts.ind)\n"));
 }
 
+// Words stand three to a band, each with a Singular and a Plural column, the five cases as rows.
 TEST_F(Deklinationstabelle, HtmlIsOnePrintablePageWithEveryFileTextEscaped)
 {
     folder.write(u"kurs.ind"_s, crlfLines({"e.txt,\"<b>Rosen & Co</b>\",w.txt", "e.txt,B,w2.txt"}));
     folder.write(u"e.txt"_s, aEndings);
     folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f", "<i>,\"x\"\"y\",n"}));
-    folder.write(u"w2.txt"_s, crlfLines({"nauta,naut,m"}));
+    folder.write(u"w2.txt"_s, crlfLines({"nauta,naut,m", "via,vi,f", "dea,de,f", "vita,vit,f"}));
     const ToolRun result = run({u"--html"_s, u"blatt.html"_s, u"kurs.ind"_s});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, QByteArray());
@@ -218,22 +219,37 @@ TEST_F(Deklinationstabelle, HtmlIsOnePrintablePageWithEveryFileTextEscaped)
     const QString html = QString::fromUtf8(folder.read(u"blatt.html"_s));
     EXPECT_TRUE(html.startsWith(u"<!DOCTYPE html>\n<html lang=\"de\">"_s));
     EXPECT_EQ(html.count(u"<table>"_s), 2);
+    EXPECT_EQ(html.count(u"<tbody>"_s), 3); // 2 words, then 3 + 1
     EXPECT_TRUE(html.contains(u"<h2>&lt;b&gt;Rosen &amp; Co&lt;/b&gt;</h2>"_s));
     EXPECT_FALSE(html.contains(u"<b>"_s));
     EXPECT_FALSE(html.contains(u"<i>"_s));
     // The neuter "<i>" with stem "x": its Akkusativ Singular is the nominative, escaped.
-    EXPECT_TRUE(html.contains(u"<tr><th>Akkusativ</th><td>&lt;i&gt;</td><td>xas</td></tr>"_s));
-    EXPECT_TRUE(html.contains(u"<thead><tr><th>Kasus</th><th>Singular</th><th>Plural</th></tr>"
-                              "</thead>"_s));
-    const QString rosa = u"<tbody>\n"
-                         "<tr><th class=\"wort\" colspan=\"3\">rosa<span>f</span></th></tr>\n"
-                         "<tr><th>Nominativ</th><td>rosa</td><td>rosae</td></tr>\n"
-                         "<tr><th>Genitiv</th><td>rosae</td><td>rosarum</td></tr>\n"
-                         "<tr><th>Dativ</th><td>rosae</td><td>rosis</td></tr>\n"
-                         "<tr><th>Akkusativ</th><td>rosam</td><td>rosas</td></tr>\n"
-                         "<tr><th>Ablativ</th><td>rosa</td><td>rosis</td></tr>\n"
-                         "</tbody>\n"_s;
-    EXPECT_TRUE(html.contains(rosa)) << html.toStdString();
+    const QString free = u"<td class=\"frei\" colspan=\"2\"></td></tr>\n"_s;
+    const QString firstBand =
+        u"<tbody>\n<tr><th class=\"frei\"></th><th class=\"wort\" colspan=\"2\">rosa<span>f</span>"
+        "</th><th class=\"wort\" colspan=\"2\">&lt;i&gt;<span>n</span></th>"_s +
+        free +
+        u"<tr><th class=\"frei\"></th><th class=\"zahl\">Singular</th><th class=\"zahl\">Plural"
+        "</th><th class=\"zahl\">Singular</th><th class=\"zahl\">Plural</th>"_s +
+        free +
+        u"<tr><th class=\"kasus\">Nominativ</th><td>rosa</td><td>rosae</td><td>&lt;i&gt;</td>"
+        "<td>xae</td>"_s +
+        free +
+        u"<tr><th class=\"kasus\">Genitiv</th><td>rosae</td><td>rosarum</td><td>xae</td>"
+        "<td>xarum</td>"_s +
+        free +
+        u"<tr><th class=\"kasus\">Dativ</th><td>rosae</td><td>rosis</td><td>xae</td>"
+        "<td>xis</td>"_s +
+        free +
+        u"<tr><th class=\"kasus\">Akkusativ</th><td>rosam</td><td>rosas</td><td>&lt;i&gt;"
+        "</td><td>xas</td>"_s +
+        free +
+        u"<tr><th class=\"kasus\">Ablativ</th><td>rosa</td><td>rosis</td><td>xa</td>"
+        "<td>xis</td>"_s +
+        free + u"</tbody>\n</table>\n"_s;
+    EXPECT_TRUE(html.contains(firstBand)) << html.toStdString();
+    EXPECT_TRUE(html.contains(u"<tr><th class=\"kasus\">Ablativ</th><td>vita</td><td>vitis</td>"
+                              "<td class=\"frei\" colspan=\"4\"></td></tr>"_s));
     EXPECT_TRUE(html.endsWith(u"</body>\n</html>\n"_s));
 }
 

@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int casesPerNumber = CaseTable::size / 2; // cases 1..5 Singular, 6..10 Plural
+constexpr std::size_t wordsPerBand = 3;             // words side by side on the HTML page
 
 QString genderLabel(GenderCode gender)
 {
@@ -167,16 +168,20 @@ QString declensionTableHtml(const QString &indexName, const DeclensionSets &sets
 <title>)"_s + title +
                    uR"(</title>
 <style>
-body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 11pt; margin: 2em; }
-h1 { font-size: 16pt; margin-bottom: 0.2em; }
-h2 { font-size: 13pt; margin: 1.6em 0 0.2em; break-after: avoid; }
+body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; margin: 2em; }
+h1 { font-size: 15pt; margin-bottom: 0.2em; }
+h2 { font-size: 12pt; margin: 1.4em 0 0.2em; break-after: avoid; }
 p { margin: 0.2em 0 0.8em; }
-p.quellen { color: #555; font-size: 9pt; }
-table { border-collapse: collapse; min-width: 50%; }
-th, td { border: 1px solid #999; padding: 0.15em 0.7em; text-align: left; }
-thead th { background: #ddd; }
-th.wort { background: #f0f0f0; border-top: 2px solid #555; }
-th.wort span { font-weight: normal; margin-left: 0.6em; }
+p.quellen { color: #555; font-size: 8.5pt; }
+table { border-collapse: collapse; table-layout: fixed; width: 100%; }
+col.kasus { width: 13%; }
+th, td { border: 1px solid #999; padding: 0.12em 0.4em; text-align: left; overflow-wrap: anywhere; }
+th { font-weight: normal; }
+th.wort { background: #e8e8e8; font-weight: bold; border-top: 2px solid #555; }
+th.wort span { font-weight: normal; margin-left: 0.5em; }
+th.zahl { background: #f4f4f4; color: #444; font-size: 8.5pt; }
+th.kasus { font-weight: bold; }
+td.frei, th.frei { border: none; background: none; }
 td.leer { color: #777; font-style: italic; }
 tbody { break-inside: avoid; }
 @media print { body { margin: 0; } section + section { break-before: page; } }
@@ -187,25 +192,46 @@ tbody { break-inside: avoid; }
                    overviewText(sets) + u"</p>\n"_s;
     const QString singular = numberWord(cases, 1).toHtmlEscaped();
     const QString plural = numberWord(cases, casesPerNumber + 1).toHtmlEscaped();
+    QString columns = u"<colgroup><col class=\"kasus\">"_s;
+    for (std::size_t w = 0; w < 2 * wordsPerBand; ++w)
+        columns += u"<col>"_s;
+    columns += u"</colgroup>\n"_s;
+
     for (std::size_t i = 0; i < sets.size(); ++i) {
         const DeclensionSet &set = sets[i];
         html += u"<section>\n<h2>"_s + set.name.toHtmlEscaped() +
                 u"</h2>\n<p class=\"quellen\">"_s +
-                sourcesText(diagnostics, i, set).toHtmlEscaped() + u"</p>\n<table>\n"_s +
-                u"<thead><tr><th>Kasus</th><th>"_s + singular + u"</th><th>"_s + plural +
-                u"</th></tr></thead>\n"_s;
+                sourcesText(diagnostics, i, set).toHtmlEscaped() + u"</p>\n<table>\n"_s + columns;
         if (set.words.empty())
-            html += u"<tbody><tr><td class=\"leer\" colspan=\"3\">keine Vokabeln</td></tr>"
-                    u"</tbody>\n"_s;
-        for (const WordEntry &word : set.words) {
-            html += u"<tbody>\n<tr><th class=\"wort\" colspan=\"3\">"_s +
-                    word.nominative.toHtmlEscaped() + u"<span>"_s + genderLabel(word.gender) +
-                    u"</span></th></tr>\n"_s;
-            for (int k = 1; k <= casesPerNumber; ++k)
-                html += u"<tr><th>"_s + caseWord(cases, k).toHtmlEscaped() + u"</th><td>"_s +
-                        expectedForm(set.endings, word, k).toHtmlEscaped() + u"</td><td>"_s +
-                        expectedForm(set.endings, word, k + casesPerNumber).toHtmlEscaped() +
-                        u"</td></tr>\n"_s;
+            html += u"<tbody><tr><td class=\"leer\" colspan=\"%1\">keine Vokabeln</td></tr>"
+                    u"</tbody>\n"_s.arg(1 + 2 * wordsPerBand);
+        // Bands of a few words side by side, each word with a Singular and a Plural column.
+        for (std::size_t first = 0; first < set.words.size(); first += wordsPerBand) {
+            const std::size_t end = std::min(first + wordsPerBand, set.words.size());
+            const int blanks = 2 * static_cast<int>(first + wordsPerBand - end);
+            const QString freeCells =
+                blanks ? u"<td class=\"frei\" colspan=\"%1\"></td>"_s.arg(blanks) : QString();
+            html += u"<tbody>\n<tr><th class=\"frei\"></th>"_s;
+            for (std::size_t w = first; w < end; ++w)
+                html += u"<th class=\"wort\" colspan=\"2\">"_s +
+                        set.words[w].nominative.toHtmlEscaped() + u"<span>"_s +
+                        genderLabel(set.words[w].gender) + u"</span></th>"_s;
+            html += freeCells + u"</tr>\n<tr><th class=\"frei\"></th>"_s;
+            for (std::size_t w = first; w < end; ++w)
+                html += u"<th class=\"zahl\">"_s + singular + u"</th><th class=\"zahl\">"_s +
+                        plural + u"</th>"_s;
+            html += freeCells + u"</tr>\n"_s;
+            for (int k = 1; k <= casesPerNumber; ++k) {
+                html +=
+                    u"<tr><th class=\"kasus\">"_s + caseWord(cases, k).toHtmlEscaped() + u"</th>"_s;
+                for (std::size_t w = first; w < end; ++w)
+                    html += u"<td>"_s + expectedForm(set.endings, set.words[w], k).toHtmlEscaped() +
+                            u"</td><td>"_s +
+                            expectedForm(set.endings, set.words[w], k + casesPerNumber)
+                                .toHtmlEscaped() +
+                            u"</td>"_s;
+                html += freeCells + u"</tr>\n"_s;
+            }
             html += u"</tbody>\n"_s;
         }
         html += u"</table>\n</section>\n"_s;

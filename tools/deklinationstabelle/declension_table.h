@@ -13,7 +13,7 @@
 QString declensionTableText(const QString &indexName, const DeclensionSets &sets,
                             const LoadDiagnostics &diagnostics);
 
-// One printable HTML page: a table per set, the five cases as rows and Singular and Plural as
-// columns, word by word. All text from the files is escaped.
+// One printable HTML page: a table per set, in bands of three words side by side, each word with
+// a Singular and a Plural column and the five cases as rows. All text from the files is escaped.
 QString declensionTableHtml(const QString &indexName, const DeclensionSets &sets,
                             const LoadDiagnostics &diagnostics);
