@@ -2,13 +2,16 @@
 
 using namespace Qt::StringLiterals;
 
-GenderCode genderFromToken(const QString &token)
+GenderCode genderFromToken(QStringView token)
 {
-    if (token == u"f"_s)
-        return GenderCode::Feminine;
-    if (token == u"m/f"_s)
+    // Runs once for every word of a course: one-character tokens are told by their character.
+    if (token.size() == 1) {
+        if (token.front() == u'f')
+            return GenderCode::Feminine;
+        if (token.front() == u'n')
+            return GenderCode::Neuter;
+    } else if (token == u"m/f") {
         return GenderCode::Common;
-    if (token == u"n"_s)
-        return GenderCode::Neuter;
+    }
     return GenderCode::Masculine;
 }

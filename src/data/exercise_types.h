@@ -11,7 +11,11 @@ enum class GenderCode : quint8 { Masculine = 0, Feminine = 1, Common = 2, Neuter
 
 // The gender of a word-file token: only "m", "f", "m/f" and "n" (exactly) name one; every other
 // token, the empty one included, reads as masculine.
-GenderCode genderFromToken(const QString &token);
+GenderCode genderFromToken(QStringView token);
+inline GenderCode genderFromToken(const QString &token)
+{
+    return genderFromToken(QStringView(token));
+}
 
 struct WordEntry {
     QString nominative;

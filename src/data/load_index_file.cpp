@@ -4,6 +4,7 @@
 #include "data/set_files.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 LoadResult loadIndexFile(const QString &indexPath, DeclensionSets &sets,
@@ -15,7 +16,10 @@ LoadResult loadIndexFile(const QString &indexPath, DeclensionSets &sets,
     const QFileInfo indexInfo(indexPath);
     const QString indexName = indexInfo.fileName();
     try {
-        ItemReader reader(readExerciseText(indexPath, indexName));
+        QString text = readExerciseText(indexPath, indexName);
+        // Room for every line the text can hold: each takes at least two commas and a line end.
+        sets.reserve(static_cast<std::size_t>(std::min<qsizetype>(text.size() / 3 + 1, maxSets)));
+        ItemReader reader(std::move(text));
         const QDir indexFolder = indexInfo.absoluteDir();
         while (!reader.atEnd()) {
             IndexLine entry;

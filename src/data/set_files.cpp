@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -20,21 +21,46 @@ std::optional<Item> firstNonEmptyItem(ItemReader &reader)
     return std::nullopt;
 }
 
+// readItem without a copy of the item's text.
+ItemView readItemView(ItemReader &reader, const QString &shownName, LoadDiagnostics *diagnostics)
+{
+    std::optional<ItemView> item = reader.nextView();
+    if (!item)
+        throw LoadError(inputPastEnd(shownName, reader.lineAtEnd()));
+    if (diagnostics && item->quoted)
+        diagnostics->quotedItems.push_back({shownName, item->line, item->text.toString()});
+    return *item;
+}
+
 } // namespace
 
 QString readExerciseText(const QString &path, const QString &shownName)
 {
+    // One status lookup for a file that is there; the second only to name a failure.
     const QFileInfo info(path);
-    if (!info.exists())
-        throw LoadError(fileNotFound(shownName));
     if (!info.isFile())
-        throw LoadError(pathFileAccessError(shownName));
+        throw LoadError(info.exists() ? pathFileAccessError(shownName) : fileNotFound(shownName));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw LoadError(pathFileAccessError(shownName));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw LoadError(pathFileAccessError(shownName));
+    // Read in one piece where the size is known, but never past a bound: a file that claims to be
+    // small and never ends (/proc/self/pagemap) must not eat the machine's memory.
+    QByteArray bytes(std::min(info.size(), maxExerciseFileBytes) + 1, Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxExerciseFileBytes)
+                throw LoadError(pathFileAccessError(shownName));
+            bytes.resize(std::min<qint64>(2 * filled, maxExerciseFileBytes + 1));
+        }
+        const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (got < 0)
+            throw LoadError(pathFileAccessError(shownName));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.resize(filled);
     return decodeExerciseText(bytes);
 }
 
@@ -63,20 +89,25 @@ std::array<QString, 10> readEndingsFile(const QString &path, const QString &show
 std::vector<WordEntry> readWordFile(const QString &path, const QString &shownName,
                                     LoadDiagnostics *diagnostics)
 {
-    ItemReader reader(readExerciseText(path, shownName));
+    QString text = readExerciseText(path, shownName);
     std::vector<WordEntry> words;
+    // Room for every entry the text can hold: each takes at least two commas and a line end.
+    words.reserve(static_cast<std::size_t>(
+        std::min<qsizetype>(text.size() / 3 + 1, DeclensionSet::maxWords)));
+    ItemReader reader(std::move(text));
     while (!reader.atEnd()) {
         // Tested before the line is read: a 256th line fails whatever it holds.
         if (words.size() == DeclensionSet::maxWords)
             throw LoadError(overflow(shownName, reader.currentLine()));
         Item nominative = readItem(reader, shownName, diagnostics);
-        if (nominative.text.startsWith(u'#'))
+        if (!nominative.text.isEmpty() && nominative.text.front() == u'#')
             break;
         QString stem = readItem(reader, shownName, diagnostics).text;
-        const Item gender = readItem(reader, shownName, diagnostics);
+        const ItemView gender = readItemView(reader, shownName, diagnostics);
         if (diagnostics)
-            diagnostics->current.words.push_back({nominative.line, gender.text});
-        words.push_back({std::move(nominative.text), std::move(stem), genderFromToken(gender.text)});
+            diagnostics->current.words.push_back({nominative.line, gender.text.toString()});
+        words.push_back(
+            {std::move(nominative.text), std::move(stem), genderFromToken(gender.text)});
     }
     return words;
 }
@@ -85,7 +116,9 @@ QString resolveSetFilePath(const QDir &indexFolder, const QString &written)
 {
     QString path = written;
     path.replace(u'\\', u'/');
-    return QDir::isAbsolutePath(path) ? path : indexFolder.filePath(path);
+    // Qt counts ":name" as absolute (its resource paths); on disk it is an ordinary file name.
+    const bool absolute = !path.startsWith(u':') && QDir::isAbsolutePath(path);
+    return absolute ? path : indexFolder.filePath(path);
 }
 
 void loadDeclensionSet(const IndexLine &entry, const QDir &indexFolder, const QString &indexName,
