@@ -118,7 +118,7 @@ QString resolveSetFilePath(const QDir &indexFolder, const QString &written)
     path.replace(u'\\', u'/');
     // Qt counts ":name" as absolute (its resource paths); on disk it is an ordinary file name.
     const bool absolute = !path.startsWith(u':') && QDir::isAbsolutePath(path);
-    return absolute ? path : indexFolder.filePath(path);
+    return absolute ? path : indexFolder.absolutePath() + u'/' + path;
 }
 
 void loadDeclensionSet(const IndexLine &entry, const QDir &indexFolder, const QString &indexName,

@@ -16,6 +16,9 @@ struct LoadDiagnostics;
 // of blocking the window.
 QString readExerciseText(const QString &path, const QString &shownName);
 
+// Far above any exercise file (255 entries); a larger file fails with the access failure.
+constexpr qint64 maxExerciseFileBytes = qint64(64) << 20;
+
 // Reads the next item of `reader`, failing with the input-past-end failure at the end.
 Item readItem(ItemReader &reader, const QString &shownName, LoadDiagnostics *diagnostics = nullptr);
 

@@ -2,6 +2,7 @@
 // Every load ends in its failure, with number and text, or loads correctly; none blocks or crashes.
 // A load that would block on a FIFO is caught by the test's timeout.
 #include "data/load_index_file.h"
+#include "data/set_files.h"
 
 #include "support/temp_files.h"
 
@@ -174,6 +175,36 @@ TEST_F(HostileInput, LinkToASetFileLoadsLikeTheFile)
     const LoadResult result = load(crlfLines({"a.txt,Verweis,link.txt"}));
     ASSERT_FALSE(result.failure.has_value()) << result.failure->description.toStdString();
     EXPECT_EQ(result.wordTotal, 2);
+}
+
+TEST_F(HostileInput, AFileThatNeverEndsIsCutOffWithTheAccessFailure)
+{
+    // pagemap claims a size of 0 and reads on without end.
+    if (!QFileInfo(u"/proc/self/pagemap"_s).isFile())
+        GTEST_SKIP() << "no /proc/self/pagemap";
+    expectFailure(load(crlfLines({"/proc/self/pagemap,T,gut.txt"})), 75,
+                  u"Fehler beim Zugriff auf Pfad/Datei (Datei /proc/self/pagemap)"_s);
+}
+
+TEST_F(HostileInput, AFileLargerThanTheBoundFails)
+{
+    QFile big(folder.filePath(u"gross.txt"_s));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(maxExerciseFileBytes + 1)); // sparse: no disk space taken
+    big.close();
+    expectFailure(load(crlfLines({"a.txt,T,gross.txt"})), 75,
+                  u"Fehler beim Zugriff auf Pfad/Datei (Datei gross.txt)"_s);
+}
+
+TEST_F(HostileInput, ASetFileNameStartingWithAColonIsAnOrdinaryFile)
+{
+    QFile words(folder.path() + u"/:w.txt"_s); // QDir::filePath would take it for a resource
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+    words.write(crlfLines({"via,vi,f"}));
+    words.close();
+    const LoadResult result = load(crlfLines({"a.txt,A,:w.txt"}));
+    ASSERT_FALSE(result.failure.has_value()) << result.failure->description.toStdString();
+    EXPECT_EQ(result.wordTotal, 1);
 }
 
 } // namespace
