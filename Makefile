@@ -24,6 +24,13 @@ run: deps configure
 test: test-deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# Benchmarks of the load, the two drill commands, start-up and peak memory; each goal is printed
+# with its measured figure. Timings stay out of `make test`.
+.PHONY: bench
+bench: test-deps configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course bench_load bare_dialog window_probe
+	bench/run.sh $(BUILD_DIR)
+
 # The program writes Bilanz.txt into its own folder, so the default prefix is one the user owns.
 PREFIX ?= $(HOME)/.local
 .PHONY: install uninstall

@@ -4,11 +4,11 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev
-          fonts-liberation)
+          fonts-liberation libbenchmark-dev)
 with_tests=false
 [[ "${1:-}" == "--test" || "${1:-}" == "--check" ]] && with_tests=true
 if $with_tests; then
-    packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales libbenchmark-dev)
+    packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales)
 fi
 # `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.
 if [[ "${1:-}" == "--check" ]]; then

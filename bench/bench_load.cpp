@@ -1,0 +1,326 @@
+// The trainer's hot paths on the largest course it accepts: the Load command against the bare
+// cost of reading the same files, and one "Neue Frage" and one "Prüfen" on the loaded state with
+// the real window (offscreen). Ends with each goal, its measured median and whether it is met.
+#include "bench_fakes.h"
+#include "large_course.h"
+
+#include "drill/expected_form.h"
+#include "drill/random_source.h"
+#include "drill/trainer.h"
+#include "scorelog/score_log.h"
+#include "ui/frm_haupt.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The course on disk and a trainer that has loaded it, shared by every benchmark of the run.
+struct World {
+    QTemporaryDir folder;
+    LargeCourse course;
+    QString emptyIndexPath;
+    BenchPrompts prompts;
+    ClockSeededRandom random;
+    BenchClock clock;
+    ScoreLog scoreLog{folder.path(), clock};
+    frmHaupt window;
+    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [] {}};
+    int answersGiven = 0;
+
+    World()
+    {
+        course = writeLargeCourse(folder.path());
+        emptyIndexPath = folder.filePath(u"Leer.ind"_s);
+        QFile empty(emptyIndexPath);
+        if (!empty.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the empty index file");
+        prompts.chosenFile = course.indexPath;
+        connectCommands(window, trainer);
+        trainer.startUp(); // the Load command through its (answered) dialog
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+    }
+};
+
+World *world = nullptr;
+
+QString expectedCaption()
+{
+    return u"Vindo - Beugungstraining ("_s + QString::number(LargeCourse::wordTotal) +
+           u" Vokabeln geladen)"_s;
+}
+
+bool loadedWholeCourse()
+{
+    const TrainerState &state = world->trainer.state();
+    int words = 0;
+    for (const DeclensionSet &set : state.sets)
+        words += set.wordCount();
+    return world->prompts.shownTexts.empty() && state.sets.size() == LargeCourse::setCount &&
+           words == LargeCourse::wordTotal && world->window.windowTitle() == expectedCaption();
+}
+
+// Types an answer to the open question, right or wrong in both text and gender, as a student
+// would before pressing "Prüfen".
+void answerOpenQuestion(bool right)
+{
+    frmHaupt &w = world->window;
+    const TrainerState &state = world->trainer.state();
+    const AskedWord &asked = *state.asked;
+    const QString expected = expectedForm(asked.endings, asked.word, state.currentCase);
+    GenderTicks ticks = rightTicks(asked.word.gender);
+    if (!right)
+        ticks.neuter = 1 - ticks.neuter;
+    w.txtLösung->setText(right ? expected : expected + u'x');
+    setGenderBoxState(w.chkMaskulinum, ticks.masculine);
+    setGenderBoxState(w.chkFemininum, ticks.feminine);
+    setGenderBoxState(w.chkNeutrum, ticks.neuter);
+    ++world->answersGiven;
+}
+
+// From "Awaiting correction" on to "Corrected", so that "Neue Frage" is enabled again.
+void correctIfNeeded()
+{
+    if (world->window.cmdKorr->isEnabled())
+        world->window.cmdKorr->click();
+}
+
+double maxPoints()
+{
+    return world->window.lblMaxPunkte->text().toDouble();
+}
+
+// The Load command as the student runs it: the loaded course is dropped and the chosen one read,
+// here the same largest course again.
+void BM_LoadLargest(benchmark::State &state)
+{
+    for (auto _ : state)
+        world->trainer.loadIndexFile(world->course.indexPath);
+    if (!loadedWholeCourse())
+        state.SkipWithError("the largest course did not load completely");
+    state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
+}
+
+// The Load command at start-up, when no course was loaded before: between iterations the course
+// is dropped by loading an empty index file and the freed memory handed back, so the heap has to
+// grow for the course as in a starting trainer.
+void BM_FirstLoadLargest(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        world->trainer.loadIndexFile(world->emptyIndexPath);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        state.ResumeTiming();
+        world->trainer.loadIndexFile(world->course.indexPath);
+    }
+    if (!loadedWholeCourse())
+        state.SkipWithError("the largest course did not load completely");
+    state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
+}
+
+void BM_ReadBytesLargest(benchmark::State &state)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const QString &path : world->course.allFiles) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                state.SkipWithError("a course file cannot be opened");
+            const QByteArray content = file.readAll();
+            benchmark::DoNotOptimize(content.constData());
+            bytes += content.size();
+        }
+    }
+    if (bytes != world->course.totalBytes)
+        state.SkipWithError("not every byte of the course was read");
+    state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
+}
+
+// Each iteration presses "Neue Frage" in the phase where a student does: after a right answer
+// ("Solved") or after a correction ("Corrected"). The repaint it causes is part of the command.
+void BM_NewQuestion(benchmark::State &state)
+{
+    frmHaupt &w = world->window;
+    bool right = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        correctIfNeeded();
+        if (!w.cmdNeu->isEnabled())
+            state.SkipWithError("\"Neue Frage\" is not enabled");
+        QApplication::processEvents();
+        state.ResumeTiming();
+
+        w.cmdNeu->click();
+        QApplication::processEvents();
+
+        state.PauseTiming();
+        if (!w.cmdCheck->isEnabled())
+            state.SkipWithError("\"Neue Frage\" did not open a question");
+        answerOpenQuestion(right);
+        right = !right;
+        w.cmdCheck->click();
+        state.ResumeTiming();
+    }
+}
+
+// Each iteration presses "Prüfen" on a freshly drawn question with an answer typed in, right and
+// wrong in turn, so both the scoring and the red marks are measured, with their repaint.
+void BM_Check(benchmark::State &state)
+{
+    frmHaupt &w = world->window;
+    bool right = true;
+    const double pointsBefore = maxPoints();
+    std::int64_t checks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        correctIfNeeded();
+        w.cmdNeu->click();
+        answerOpenQuestion(right);
+        right = !right;
+        QApplication::processEvents();
+        state.ResumeTiming();
+
+        w.cmdCheck->click();
+        QApplication::processEvents();
+        ++checks;
+    }
+    if (maxPoints() - pointsBefore != 3.0 * static_cast<double>(checks))
+        state.SkipWithError("not every \"Prüfen\" scored its question");
+}
+
+BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstLoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBytesLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewQuestion)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Check)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The console report, and each benchmark's median wall-clock time per iteration, in seconds.
+class MedianReporter final : public benchmark::ConsoleReporter {
+public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {} // plain text: make bench reads it back
+
+    std::map<std::string, double> medians;
+    std::map<std::string, std::string> errors;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const std::string &name = run.run_name.function_name;
+            if (run.error_occurred)
+                errors[name] = run.error_message;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// Prints one goal as "goal: TEXT: FIGURE: met|MISSED" and says whether it is met.
+bool reportGoal(const std::string &text, const std::string &figure, bool met)
+{
+    std::printf("goal: %s: %s: %s\n", text.c_str(), figure.c_str(), met ? "met" : "MISSED");
+    return met;
+}
+
+std::string milliseconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+    return text;
+}
+
+// The goals of the benchmarks that ran (a --benchmark_filter may leave some out).
+bool reportGoals(const MedianReporter &reporter)
+{
+    bool met = true;
+    for (const auto &[name, message] : reporter.errors) {
+        std::printf("goal: %s ran without error: %s: MISSED\n", name.c_str(), message.c_str());
+        met = false;
+    }
+    auto median = [&reporter](const char *name) {
+        const auto found = reporter.medians.find(name);
+        return found == reporter.medians.end() ? -1.0 : found->second;
+    };
+    const double load = median("BM_LoadLargest");
+    const double firstLoad = median("BM_FirstLoadLargest");
+    const double read = median("BM_ReadBytesLargest");
+    const double newQuestion = median("BM_NewQuestion");
+    const double check = median("BM_Check");
+    char figure[128];
+    if (load >= 0 && read > 0) {
+        std::snprintf(figure, sizeof figure, "%.2fx (load %s, read %s)", load / read,
+                      milliseconds(load).c_str(), milliseconds(read).c_str());
+        met &= reportGoal("Load of the largest course within 3x reading its bytes (aim 2x)", figure,
+                          load <= 3 * read);
+    }
+    if (firstLoad >= 0 && read > 0)
+        std::printf("info: first load at start-up, heap still to grow: %.2fx reading its bytes "
+                    "(%s)\n",
+                    firstLoad / read, milliseconds(firstLoad).c_str());
+    if (newQuestion >= 0)
+        met &=
+            reportGoal("\"Neue Frage\" under 1 ms", milliseconds(newQuestion), newQuestion < 1e-3);
+    if (check >= 0)
+        met &= reportGoal("\"Prüfen\" under 1 ms", milliseconds(check), check < 1e-3);
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // `bench_load --write-course DIR` only writes the course, for the start-up measurements.
+    if (argc == 3 && std::string(argv[1]) == "--write-course") {
+        QCoreApplication app(argc, argv);
+        const LargeCourse course = writeLargeCourse(QString::fromLocal8Bit(argv[2]));
+        std::printf("%s\n", qPrintable(course.indexPath));
+        return 0;
+    }
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // Medians of nine repetitions unless the command line says otherwise (later flags win).
+    std::vector<char *> args{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    args.push_back(repetitions.data());
+    args.push_back(aggregatesOnly.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 2;
+
+    auto shared = std::make_unique<World>();
+    world = shared.get();
+    if (!loadedWholeCourse()) {
+        std::fprintf(stderr, "the largest course did not load at start-up\n");
+        return 1;
+    }
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const bool met = reportGoals(reporter);
+    world = nullptr;
+    return met ? 0 : 1;
+}
