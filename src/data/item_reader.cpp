@@ -58,21 +58,6 @@ ItemReader::ItemReader(QString text) : m_text(std::move(text))
     m_text.utf16();
 }
 
-bool ItemReader::atLineEnd() const
-{
-    return isLineEnd(m_text.at(m_pos).unicode());
-}
-
-void ItemReader::skipBlanks()
-{
-    m_pos = blanksEnd(scanOf(m_text), m_pos);
-}
-
-void ItemReader::skipToSeparator()
-{
-    m_pos = separatorAt(scanOf(m_text), m_pos);
-}
-
 void ItemReader::consumeSeparator()
 {
     const Scan s = scanOf(m_text);

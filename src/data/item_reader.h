@@ -43,9 +43,6 @@ public:
     int lineAtEnd() const;
 
 private:
-    bool atLineEnd() const;
-    void skipBlanks();
-    void skipToSeparator();
     void consumeSeparator();
 
     QString m_text;
