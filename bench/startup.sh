@@ -10,12 +10,6 @@ build_dir=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-15}
 memory_runs=${MEMORY_RUNS:-5}
 
-if [[ -z "${BENCH_ON_XVFB:-}" ]]; then
-    exec env BENCH_ON_XVFB=1 xvfb-run --auto-servernum \
-        --server-args="-screen 0 1280x1024x24 -nolisten tcp" "$0" "$build_dir"
-fi
-unset QT_QPA_PLATFORM # the real X11 platform, as a user's desktop has it
-
 for tool in "$build_dir/beugungstraining" "$build_dir/bench/bare_dialog" \
     "$build_dir/bench/window_probe" "$build_dir/bench/bench_load"; do
     [[ -x "$tool" ]] || { echo "missing $tool: build first" >&2; exit 2; }
@@ -24,7 +18,20 @@ done
 # Both programs sit in one folder with the bundled course and the largest course, so both dialogs
 # open on the same listing; the trainer's score log would land there too.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=
+trap '[[ -n "$xvfb_pid" ]] && kill "$xvfb_pid"; rm -rf "$work"' EXIT
+
+# An X server of our own on a display number it picks, announced on fd 3 once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 200; ++i)); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.05
+done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 2; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM # the real X11 platform, as a user's desktop has it
+
 cp "$build_dir/beugungstraining" "$build_dir/bench/bare_dialog" "$work/"
 cp "$(dirname "$0")"/../course/*.ind "$(dirname "$0")"/../course/*.txt "$work/"
 largest=$("$build_dir/bench/bench_load" --write-course "$work")
