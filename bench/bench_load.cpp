@@ -39,7 +39,6 @@ struct World {
     ScoreLog scoreLog{folder.path(), clock};
     frmHaupt window;
     Trainer trainer{window, prompts, random, scoreLog, folder.path(), [] {}};
-    int answersGiven = 0;
 
     World()
     {
@@ -90,7 +89,6 @@ void answerOpenQuestion(bool right)
     setGenderBoxState(w.chkMaskulinum, ticks.masculine);
     setGenderBoxState(w.chkFemininum, ticks.feminine);
     setGenderBoxState(w.chkNeutrum, ticks.neuter);
-    ++world->answersGiven;
 }
 
 // From "Awaiting correction" on to "Corrected", so that "Neue Frage" is enabled again.
@@ -135,6 +133,7 @@ void BM_FirstLoadLargest(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
 }
 
+// The floor: opening and reading every file of the course, as bytes, with nothing made of them.
 void BM_ReadBytesLargest(benchmark::State &state)
 {
     qint64 bytes = 0;
