@@ -211,7 +211,8 @@ BENCHMARK(BM_ReadBytesLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewQuestion)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Check)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The console report, and each benchmark's median wall-clock time per iteration, in seconds.
+// The console report, and each benchmark's median wall-clock time per iteration, in seconds (its
+// only run's time when it ran once).
 class MedianReporter final : public benchmark::ConsoleReporter {
 public:
     MedianReporter() : ConsoleReporter(OO_Tabular) {} // plain text: make bench reads it back
@@ -225,7 +226,8 @@ public:
             const std::string &name = run.run_name.function_name;
             if (run.error_occurred)
                 errors[name] = run.error_message;
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            else if ((run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") ||
+                     (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
                 medians[name] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
