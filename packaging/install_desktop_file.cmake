@@ -1,5 +1,5 @@
 # Install-time part of the desktop entry: Exec gets the launcher's absolute path, quoted and
-# escaped as the Desktop Entry Specification asks, so a prefix with blanks works.
+# escaped as desktop entries require, so a prefix with blanks works.
 set(exec "${CMAKE_INSTALL_PREFIX}/bin/beugungstraining")
 foreach(reserved "\\" "\"" "`" "$")
   string(REPLACE "${reserved}" "\\${reserved}" exec "${exec}")
