@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 LoadResult loadIndexFile(const QString &indexPath, DeclensionSets &sets,
                          LoadDiagnostics *diagnostics)
 {
-    sets.clear();
+    // The previous sets are gone from here on; their strings are written over by this load.
+    RecycledWords recycled(std::exchange(sets, {}));
     if (diagnostics)
         *diagnostics = {};
     const QFileInfo indexInfo(indexPath);
@@ -28,7 +30,7 @@ LoadResult loadIndexFile(const QString &indexPath, DeclensionSets &sets,
             entry.endingsPath = std::move(endings.text);
             entry.name = readItem(reader, indexName, diagnostics).text;
             entry.wordsPath = readItem(reader, indexName, diagnostics).text;
-            loadDeclensionSet(entry, indexFolder, indexName, sets, diagnostics);
+            loadDeclensionSet(entry, indexFolder, indexName, sets, diagnostics, &recycled);
         }
         int total = 0;
         for (const DeclensionSet &set : sets)

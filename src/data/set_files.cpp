@@ -86,29 +86,58 @@ std::array<QString, 10> readEndingsFile(const QString &path, const QString &show
     return endings;
 }
 
+std::vector<WordEntry> RecycledWords::take()
+{
+    if (m_next == m_sets.size())
+        return {};
+    return std::move(m_sets[m_next++].words);
+}
+
+namespace {
+
+// Writes `text` into `target`, in place where `target` owns enough room; a string still shared
+// (with the open question's copy, say) is left to its other owner.
+void assignText(QString &target, QStringView text)
+{
+    if (target.isDetached() && target.capacity() >= text.size()) {
+        target.resize(text.size());
+        std::copy(text.begin(), text.end(), target.begin());
+    } else {
+        target = text.toString();
+    }
+}
+
+} // namespace
+
 std::vector<WordEntry> readWordFile(const QString &path, const QString &shownName,
-                                    LoadDiagnostics *diagnostics)
+                                    LoadDiagnostics *diagnostics, RecycledWords *recycled)
 {
     QString text = readExerciseText(path, shownName);
-    std::vector<WordEntry> words;
+    std::vector<WordEntry> words = recycled ? recycled->take() : std::vector<WordEntry>();
     // Room for every entry the text can hold: each takes at least two commas and a line end.
     words.reserve(static_cast<std::size_t>(
         std::min<qsizetype>(text.size() / 3 + 1, DeclensionSet::maxWords)));
     ItemReader reader(std::move(text));
+    std::size_t count = 0;
     while (!reader.atEnd()) {
         // Tested before the line is read: a 256th line fails whatever it holds.
-        if (words.size() == DeclensionSet::maxWords)
+        if (count == DeclensionSet::maxWords)
             throw LoadError(overflow(shownName, reader.currentLine()));
-        Item nominative = readItem(reader, shownName, diagnostics);
-        if (!nominative.text.isEmpty() && nominative.text.front() == u'#')
+        const ItemView nominative = readItemView(reader, shownName, diagnostics);
+        if (nominative.text.startsWith(u'#'))
             break;
-        QString stem = readItem(reader, shownName, diagnostics).text;
+        const ItemView stem = readItemView(reader, shownName, diagnostics);
         const ItemView gender = readItemView(reader, shownName, diagnostics);
         if (diagnostics)
             diagnostics->current.words.push_back({nominative.line, gender.text.toString()});
-        words.push_back(
-            {std::move(nominative.text), std::move(stem), genderFromToken(gender.text)});
+        if (count == words.size())
+            words.emplace_back();
+        WordEntry &word = words[count++];
+        assignText(word.nominative, nominative.text);
+        assignText(word.stem, stem.text);
+        word.gender = genderFromToken(gender.text);
     }
+    words.resize(count);
     return words;
 }
 
@@ -122,7 +151,7 @@ QString resolveSetFilePath(const QDir &indexFolder, const QString &written)
 }
 
 void loadDeclensionSet(const IndexLine &entry, const QDir &indexFolder, const QString &indexName,
-                       DeclensionSets &sets, LoadDiagnostics *diagnostics)
+                       DeclensionSets &sets, LoadDiagnostics *diagnostics, RecycledWords *recycled)
 {
     if (diagnostics)
         diagnostics->current = {entry, std::nullopt, {}};
@@ -131,7 +160,7 @@ void loadDeclensionSet(const IndexLine &entry, const QDir &indexFolder, const QS
                                   entry.endingsPath, diagnostics);
     set.name = entry.name;
     set.words = readWordFile(resolveSetFilePath(indexFolder, entry.wordsPath), entry.wordsPath,
-                             diagnostics);
+                             diagnostics, recycled);
     if (sets.size() == maxSets)
         throw LoadError(overflow(indexName, entry.line));
     sets.push_back(std::move(set));

@@ -27,9 +27,27 @@ Item readItem(ItemReader &reader, const QString &shownName, LoadDiagnostics *dia
 std::array<QString, 10> readEndingsFile(const QString &path, const QString &shownName,
                                         LoadDiagnostics *diagnostics = nullptr);
 
-// The entries of a word file, up to its end or to a line whose first item begins with "#".
+// The word lists of a discarded course, handed out again so that the next load writes its texts
+// into their strings instead of freeing the old ones and allocating new ones: loading a course
+// again, or another of similar size, then costs almost no heap traffic.
+class RecycledWords {
+public:
+    RecycledWords() = default;
+    explicit RecycledWords(DeclensionSets discarded) : m_sets(std::move(discarded)) {}
+
+    // A list to fill: the words of the next discarded set, or an empty list.
+    std::vector<WordEntry> take();
+
+private:
+    DeclensionSets m_sets;
+    std::size_t m_next = 0;
+};
+
+// The entries of a word file, up to its end or to a line whose first item begins with "#". With
+// `recycled`, the list comes from there and its strings are written over.
 std::vector<WordEntry> readWordFile(const QString &path, const QString &shownName,
-                                    LoadDiagnostics *diagnostics = nullptr);
+                                    LoadDiagnostics *diagnostics = nullptr,
+                                    RecycledWords *recycled = nullptr);
 
 // A set-file path as an index file writes it: "\" separates folders (index files written on
 // Windows work unchanged) and a relative path is taken from the index file's folder.
@@ -47,4 +65,5 @@ struct IndexLine {
 // without adding it, when 255 sets are loaded already. `indexName` names the index file in that
 // message. A failure leaves `sets` as it was.
 void loadDeclensionSet(const IndexLine &entry, const QDir &indexFolder, const QString &indexName,
-                       DeclensionSets &sets, LoadDiagnostics *diagnostics = nullptr);
+                       DeclensionSets &sets, LoadDiagnostics *diagnostics = nullptr,
+                       RecycledWords *recycled = nullptr);

@@ -79,6 +79,32 @@ TEST_F(LoadIndexFile, LoadingTwiceGivesOneCopy)
     EXPECT_EQ(sets.size(), 1u);
 }
 
+TEST_F(LoadIndexFile, AReloadWritesNoStringItDoesNotOwn)
+{
+    // A reload reuses the strings of the discarded words; a copy taken before must keep its text.
+    folder.write(u"a.txt"_s, aEndings);
+    folder.write(u"lang.txt"_s, crlfLines({"agricola,agricol,m", "puella,puell,f", "x,x,n"}));
+    folder.write(u"kurz.txt"_s, crlfLines({"via,vi,f", "terra,terr,f", "a,b,m/f", "d,e,n"}));
+    load(crlfLines({"a.txt,A,lang.txt", "a.txt,B,lang.txt"}));
+    const WordEntry asked = sets[0].words[0];
+    const LoadResult result = load(crlfLines({"a.txt,K,kurz.txt"}));
+    ASSERT_FALSE(result.failure.has_value());
+    EXPECT_EQ(asked.nominative, u"agricola"_s);
+    EXPECT_EQ(asked.stem, u"agricol"_s);
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets[0].wordCount(), 4);
+    const std::vector<std::pair<QString, QString>> expected = {
+        {u"via"_s, u"vi"_s}, {u"terra"_s, u"terr"_s}, {u"a"_s, u"b"_s}, {u"d"_s, u"e"_s}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(sets[0].words[i].nominative, expected[i].first);
+        EXPECT_EQ(sets[0].words[i].stem, expected[i].second);
+    }
+    EXPECT_EQ(sets[0].words[3].gender, GenderCode::Neuter);
+    load(crlfLines({"a.txt,A,lang.txt"}));
+    EXPECT_EQ(sets[0].words[1].nominative, u"puella"_s);
+    EXPECT_EQ(sets[0].wordCount(), 3);
+}
+
 TEST_F(LoadIndexFile, GenderTokensAreExact)
 {
     folder.write(u"a.txt"_s, aEndings);
