@@ -19,7 +19,8 @@ float ClockSeededRandom::next()
 quint8 drawIndex(RandomSource &random, int n)
 {
     const float r = random.next();
-    const int index = static_cast<int>(std::floor(static_cast<float>(n) * r)) + 1;
+    // n has 8 bits and r 24, so their product needs up to 32: exact in double, not in float.
+    const int index = static_cast<int>(std::floor(static_cast<double>(n) * r)) + 1;
     // A source outside 0 <= r < 1 must still not name an index outside the list.
     return static_cast<quint8>(std::clamp(index, 1, n));
 }

@@ -22,6 +22,5 @@ private:
     std::mt19937 m_generator;
 };
 
-// An index in 1..n from one value r: floor(n * r) + 1, the product formed exactly in single
-// precision (n <= 255 and r has 24 significant bits).
+// An index in 1..n from one value r: floor(n * r) + 1 with the product formed exactly.
 quint8 drawIndex(RandomSource &random, int n);

@@ -19,6 +19,15 @@ TEST(DrawIndex, FloorOfNTimesRPlusOne)
     EXPECT_EQ(drawIndex(random, 10), 10);
 }
 
+TEST(DrawIndex, TheProductIsExactNotRoundedToFloat)
+{
+    // 0.9f is 15099494 * 2^-24; times 10 it is 8.99999976..., which a float rounds up to 9.
+    ScriptedRandom random;
+    random.values = {0.9f, std::nextafter(0.5f, 0.0f)};
+    EXPECT_EQ(drawIndex(random, 10), 9);
+    EXPECT_EQ(drawIndex(random, 255), 128);
+}
+
 TEST(DrawIndex, RJustBelowOneStaysInRangeForEveryListSize)
 {
     const float below = std::nextafter(1.0f, 0.0f);
