@@ -200,9 +200,18 @@ bool frmHaupt::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat())
-            m_pressedKeys.insert(key->key());
-        return watched == txtLösung && handleAnswerBoxKey(key->key());
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->isAutoRepeat())
+            return enter; // a held Enter would otherwise check, correct and ask on and on
+        m_pressedKeys.insert(key->key());
+        if (watched != txtLösung)
+            return false;
+        // An access key whose button is disabled would otherwise type its letter into the box.
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+            !key->text().isEmpty())
+            return true;
+        return handleAnswerBoxKey(key->key());
     }
     if (event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);

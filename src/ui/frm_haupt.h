@@ -15,8 +15,9 @@
 // Keys: the window sees every key of its controls first. On the release of F5, F6 or F7 it presses
 // "Neue Frage", "Prüfen" or "Korrektur" while that button is enabled; F1 to F3 toggle the gender
 // boxes; Esc presses "Ende". A release acts only when the window saw the same key pressed, and
-// auto-repeated keys never act, so a held key acts once. In the answer box, Enter presses "Prüfen"
-// while it is enabled (and never reaches the box then), and Esc never reaches the box.
+// auto-repeated keys never act, so a held key acts once (a held Enter presses no button twice). In
+// the answer box, Enter presses "Prüfen" while it is enabled (and never reaches the box then), Esc
+// never reaches the box, and neither does Alt with a letter (an access key of a disabled button).
 class frmHaupt : public QWidget {
     Q_OBJECT
 

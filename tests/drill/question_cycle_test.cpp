@@ -2,6 +2,7 @@
 #include "support/trainer_harness.h"
 #include "ui/control_marks.h"
 
+#include <QKeyEvent>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -318,6 +319,24 @@ TEST_F(QuestionCycle, ALoadDuringAQuestionChangesNothingAboutIt)
     t.random.values = {0.0f, pick(2, 10)};
     w.cmdNeu->click();
     EXPECT_EQ(w.lblAufgabe->text(), u"bellum im Genitiv Singular!"_s);
+}
+
+TEST_F(QuestionCycle, AHeldEnterChecksOnceAndGoesNoFurther)
+{
+    t.start(course());
+    ask(1, 1, 3, 2);
+    t.type(u"rosae"_s);
+    tick(0, 1, 0);
+    QTest::keyPress(w.txtLösung, Qt::Key_Return);
+    for (int i = 0; i < 6; ++i) { // the keyboard's repeats go to whatever has the focus now
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s, true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    }
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.lblMaxPunkte->text(), u"3"_s);
+    EXPECT_EQ(w.lblPunkte->text(), u"3"_s);
+    EXPECT_EQ(w.lblAufgabe->text(), u"rosa im Genitiv Singular!"_s);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdNeu);
 }
 
 TEST_F(QuestionCycle, AWholeSessionFromTheKeyboard)

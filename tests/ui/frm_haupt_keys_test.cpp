@@ -66,6 +66,7 @@ TEST_F(WindowKeys, DisabledButtonsIgnoreTheirKeys)
     press(window.txtLösung, Qt::Key_T, Qt::AltModifier);
     QTest::qWait(200); // a mnemonic clicks after a short animation
     EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(window.txtLösung->text().isEmpty()) << "Alt+T typed into the answer box";
 }
 
 TEST_F(WindowKeys, F1ToF3ToggleTheGenderBoxesWithAnyModifier)
