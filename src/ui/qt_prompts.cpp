@@ -39,7 +39,8 @@ QString QtPrompts::chooseFile(const QString &title, const QString &initialFile,
     const QFileInfo initial(initialFile);
     QFileDialog dialog(m_window, title, initial.absolutePath(), qtFilter(filter));
     dialog.setObjectName(u"dlgLoad"_s);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A typed name that does not exist comes back too, so the Load command reports it itself.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.selectFile(initial.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
