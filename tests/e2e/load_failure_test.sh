@@ -2,8 +2,8 @@
 # Loading in a real window, typed as an absolute path into the dialog: an index whose second set
 # has an endings file of nine items fails with "Fehler Nr.:62", keeps the design caption and the
 # first set (which can be drilled at once); Esc in the dialog cancels without closing the
-# trainer; a later Alt+L load counts its words in the caption; "Ende" clicked with the mouse
-# writes the score row.
+# trainer; a typed name that does not exist fails with "Fehler Nr.:53"; a later Alt+L load counts
+# its words in the caption; "Ende" clicked with the mouse writes the score row.
 TEST_NAME=load_failure
 source "$(dirname "$0")/lib.sh"
 
@@ -37,6 +37,12 @@ keys "$dialog" Escape
 wait_window_gone "$dialog"
 sleep 0.3 # a stray Esc release would close the window now
 kill -0 "$APP_PID" 2>/dev/null || fail "Esc in the dialog closed the trainer"
+wait_window_name "$win" "Vindo - Beugungstraining"
+
+step "Alt+L with a typed name that does not exist: Fehler Nr.:53, the sets stay"
+keys "$win" alt+l
+answer_dialog "$sets/gibt-es-nicht.ind"
+dismiss_box "Fehler Nr.:53"
 wait_window_name "$win" "Vindo - Beugungstraining"
 
 step "Alt+L loads two sets of one word each"
