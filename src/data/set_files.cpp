@@ -66,12 +66,8 @@ QString readExerciseText(const QString &path, const QString &shownName)
 
 Item readItem(ItemReader &reader, const QString &shownName, LoadDiagnostics *diagnostics)
 {
-    std::optional<Item> item = reader.next();
-    if (!item)
-        throw LoadError(inputPastEnd(shownName, reader.lineAtEnd()));
-    if (diagnostics && item->quoted)
-        diagnostics->quotedItems.push_back({shownName, item->line, item->text});
-    return std::move(*item);
+    const ItemView item = readItemView(reader, shownName, diagnostics);
+    return Item{item.text.toString(), item.line, item.quoted};
 }
 
 std::array<QString, 10> readEndingsFile(const QString &path, const QString &shownName,
