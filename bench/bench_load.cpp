@@ -108,7 +108,7 @@ double maxPoints()
 void BM_LoadLargest(benchmark::State &state)
 {
     for (auto _ : state)
-        world->trainer.loadIndexFile(world->course.indexPath);
+        world->trainer.loadCourse(world->course.indexPath);
     if (!loadedWholeCourse())
         state.SkipWithError("the largest course did not load completely");
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
@@ -121,12 +121,12 @@ void BM_FirstLoadLargest(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        world->trainer.loadIndexFile(world->emptyIndexPath);
+        world->trainer.loadCourse(world->emptyIndexPath);
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif
         state.ResumeTiming();
-        world->trainer.loadIndexFile(world->course.indexPath);
+        world->trainer.loadCourse(world->course.indexPath);
     }
     if (!loadedWholeCourse())
         state.SkipWithError("the largest course did not load completely");

@@ -22,10 +22,10 @@ public:
     // Shut-down, however the window closes: the score line, then the end of the process.
     void shutDown();
 
-    // "&Laden...": the file dialog, then loadIndexFile with the chosen path.
+    // "&Laden...": the file dialog, then loadCourse with the chosen path.
     void load();
     // The load past the dialog: replaces the sets and writes the caption, or shows the failure.
-    void loadIndexFile(const QString &path);
+    void loadCourse(const QString &indexPath);
 
     void newQuestion(); // "Neue Frage"
     void check();       // "Prüfen"
