@@ -81,7 +81,7 @@ void answerOpenQuestion(bool right)
     frmHaupt &w = world->window;
     const TrainerState &state = world->trainer.state();
     const AskedWord &asked = *state.asked;
-    const QString expected = expectedForm(asked.endings, asked.word, state.currentCase);
+    const QString expected = expectedForm(asked.endings, asked.word.view(), state.currentCase);
     GenderTicks ticks = rightTicks(asked.word.gender);
     if (!right)
         ticks.neuter = 1 - ticks.neuter;

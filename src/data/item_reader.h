@@ -36,6 +36,9 @@ public:
     // The same without copying the text, for an item that is only looked at (a gender token).
     std::optional<ItemView> nextView();
 
+    // The whole text the items are read from; item views point into it.
+    const QString &text() const { return m_text; }
+
     // The line the next item starts on.
     int currentLine() const { return m_line; }
 

@@ -1,12 +1,10 @@
 #include "drill/expected_form.h"
 
-QString expectedForm(const std::array<QString, 10> &endings, const WordEntry &word, int caseIndex)
+QString expectedForm(const std::array<QString, 10> &endings, WordView word, int caseIndex)
 {
-    QString form = caseIndex == 1 ? word.nominative
-                                  : word.stem + endings.at(static_cast<std::size_t>(caseIndex - 1));
-    if (caseIndex == 4 && word.gender == GenderCode::Neuter)
-        form = word.nominative;
-    return form;
+    if (caseIndex == 1 || (caseIndex == 4 && word.gender == GenderCode::Neuter))
+        return word.nominative.toString();
+    return word.stem + endings.at(static_cast<std::size_t>(caseIndex - 1));
 }
 
 GenderTicks rightTicks(GenderCode gender)

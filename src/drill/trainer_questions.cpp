@@ -48,10 +48,10 @@ void Trainer::newQuestion()
     const DeclensionSet &set = m_state.sets.at(m_state.currentSet - 1u);
     m_state.currentWord = drawIndex(m_random, set.wordCount());
     m_state.currentCase = drawIndex(m_random, CaseTable::size);
-    const WordEntry &word = set.words.at(m_state.currentWord - 1u);
-    m_state.asked = AskedWord{set.name, set.endings, word};
+    m_state.asked =
+        AskedWord{set.name, set.endings, set.words.at(m_state.currentWord - 1u).entry()};
 
-    m_window.lblAufgabe->setText(word.nominative + u" im "_s +
+    m_window.lblAufgabe->setText(m_state.asked->word.nominative + u" im "_s +
                                  m_state.caseTable.name(m_state.currentCase) + u'!');
     m_window.cmdNeu->setEnabled(false);
     m_window.cmdKorr->setEnabled(false);
@@ -70,7 +70,7 @@ void Trainer::check()
     if (!m_state.asked)
         return;
     const AskedWord &asked = *m_state.asked;
-    m_state.expectedAnswer = expectedForm(asked.endings, asked.word, m_state.currentCase);
+    m_state.expectedAnswer = expectedForm(asked.endings, asked.word.view(), m_state.currentCase);
 
     const bool genderRight = genderTicksRight(
         asked.word.gender, genderBoxState(m_window.chkMaskulinum),

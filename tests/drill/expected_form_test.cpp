@@ -19,15 +19,15 @@ TEST(ExpectedForm, CaseOneIsTheNominativeForEveryGender)
 {
     for (GenderCode g :
          {GenderCode::Masculine, GenderCode::Feminine, GenderCode::Common, GenderCode::Neuter})
-        EXPECT_EQ(expectedForm(endings, word(g), 1), u"NOM"_s);
+        EXPECT_EQ(expectedForm(endings, word(g).view(), 1), u"NOM"_s);
 }
 
 TEST(ExpectedForm, AccusativeSingularIsTheNominativeOnlyForNeuters)
 {
-    EXPECT_EQ(expectedForm(endings, word(GenderCode::Masculine), 4), u"stemE4"_s);
-    EXPECT_EQ(expectedForm(endings, word(GenderCode::Feminine), 4), u"stemE4"_s);
-    EXPECT_EQ(expectedForm(endings, word(GenderCode::Common), 4), u"stemE4"_s);
-    EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter), 4), u"NOM"_s);
+    EXPECT_EQ(expectedForm(endings, word(GenderCode::Masculine).view(), 4), u"stemE4"_s);
+    EXPECT_EQ(expectedForm(endings, word(GenderCode::Feminine).view(), 4), u"stemE4"_s);
+    EXPECT_EQ(expectedForm(endings, word(GenderCode::Common).view(), 4), u"stemE4"_s);
+    EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter).view(), 4), u"NOM"_s);
 }
 
 TEST(ExpectedForm, OtherCasesAreStemAndTheirOwnEnding)
@@ -35,7 +35,7 @@ TEST(ExpectedForm, OtherCasesAreStemAndTheirOwnEnding)
     for (int k = 2; k <= 10; ++k) {
         if (k == 4)
             continue;
-        EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter), k),
+        EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter).view(), k),
                   u"stemE"_s + QString::number(k));
     }
 }

@@ -138,7 +138,7 @@ QString declensionTableText(const QString &indexName, const DeclensionSets &sets
             rows[0] << caseWord(cases, k);
             rows[1] << numberWord(cases, k);
         }
-        for (const WordEntry &word : set.words) {
+        for (const WordView word : set.words) {
             QStringList row{genderLabel(word.gender)};
             for (int k = 1; k <= CaseTable::size; ++k)
                 row << expectedForm(set.endings, word, k);
@@ -214,7 +214,7 @@ tbody { break-inside: avoid; }
             html += u"<tbody>\n<tr><th class=\"frei\"></th>"_s;
             for (std::size_t w = first; w < end; ++w)
                 html += u"<th class=\"wort\" colspan=\"2\">"_s +
-                        set.words[w].nominative.toHtmlEscaped() + u"<span>"_s +
+                        set.words[w].nominative.toString().toHtmlEscaped() + u"<span>"_s +
                         genderLabel(set.words[w].gender) + u"</span></th>"_s;
             html += freeCells + u"</tr>\n<tr><th class=\"frei\"></th>"_s;
             for (std::size_t w = first; w < end; ++w)
