@@ -1,62 +1,30 @@
-// A whole load of an index file whose set files are fuzzer-made too. The input is split at "%%%%"
-// into the index text and the texts of the files "a", "b", "c", "d" and "s/e", which the index may
-// name ("s\e" with the Windows separator); a file without a part does not exist. Besides the
-// sanitizers' checks, every promise of the loader is checked: the limits, the word total, the
-// failure's number and text, a repeated load giving the same, and that the sets kept are exactly
-// those of the index entries before the failing one, each as its files give it on their own.
+// A whole load of an index file whose set files are fuzzer-made too, served from memory. The input
+// is split at "%%%%" into the index text and the texts of the files "a", "b", "c", "d" and "s/e",
+// which the index may name ("s\\e" with the Windows separator); a file without a part does not
+// exist, nor does any other path. Besides the sanitizers' checks, every promise of the loader is
+// checked: the limits, the word total, the failure's number and text, a repeated load giving the
+// same (on a sample of the inputs), and that the sets kept are exactly those of the index entries
+// before the failing one, each as its files give it on their own.
 
-#include "data/item_reader.h"
-#include "data/load_index_file.h"
-#include "data/set_files.h"
-#include "data/text_decoding.h"
+#include "data/course_reader.h"
+#include "data/load_diagnostics.h"
+#include "data/memory_file_source.h"
 #include "fuzz_support.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QHash>
 #include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString folder = u"/kurs"_s;
+const QString indexPath = folder + u"/kurs.ind"_s;
 const std::array<QString, 5> setFileNames = {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"s/e"_s};
-
-const QTemporaryDir &folder()
-{
-    static const QTemporaryDir dir;
-    FUZZ_REQUIRE(dir.isValid());
-    return dir;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    FUZZ_REQUIRE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_REQUIRE(file.write(bytes) == bytes.size());
-}
-
-// Keeps the load inside the temporary folder: no absolute set-file path and no "..".
-bool staysInFolder(const QByteArray &indexBytes)
-{
-    static const QRegularExpression absoluteItem(u"(^|[,\r\n])[ \t]*\"?[/\\\\]"_s);
-    const QString text = decodeExerciseText(indexBytes);
-    return !text.contains(u".."_s) && !text.contains(absoluteItem);
-}
 
 bool sameSet(const DeclensionSet &a, const DeclensionSet &b)
 {
-    if (a.endings != b.endings || a.name != b.name || a.words.size() != b.words.size())
-        return false;
-    for (size_t i = 0; i < a.words.size(); ++i) {
-        const WordEntry &x = a.words[i];
-        const WordEntry &y = b.words[i];
-        if (x.nominative != y.nominative || x.stem != y.stem || x.gender != y.gender)
-            return false;
-    }
-    return true;
+    return a.endings == b.endings && a.name == b.name && a.words == b.words;
 }
 
 bool sameFailure(const std::optional<LoadFailure> &a, const std::optional<LoadFailure> &b)
@@ -75,20 +43,14 @@ struct EntryWalk {
     bool failedAtSetLimit = false; // entry 256 read completely
 };
 
-EntryWalk walkEntries(const QString &indexPath)
+EntryWalk walkEntries(CourseReader &reader)
 {
     EntryWalk walk;
-    const QFileInfo info(indexPath);
-    const QString indexName = info.fileName();
-    ItemReader reader(readExerciseText(indexPath, indexName));
-    while (!reader.atEnd()) {
+    ItemReader index = reader.readIndex(); // held in memory: it cannot fail to be read
+    while (!index.atEnd()) {
         IndexLine entry;
         try {
-            const Item first = readItem(reader, indexName);
-            entry.line = first.line;
-            entry.endingsPath = first.text;
-            entry.name = readItem(reader, indexName).text;
-            entry.wordsPath = readItem(reader, indexName).text;
+            entry = reader.readIndexLine(index);
         } catch (const LoadError &error) {
             walk.failure = error.failure();
             walk.failedInIndex = true;
@@ -96,11 +58,7 @@ EntryWalk walkEntries(const QString &indexPath)
         }
         DeclensionSet set;
         try {
-            set.endings = readEndingsFile(resolveSetFilePath(info.absoluteDir(), entry.endingsPath),
-                                          entry.endingsPath);
-            set.name = entry.name;
-            set.words = readWordFile(resolveSetFilePath(info.absoluteDir(), entry.wordsPath),
-                                     entry.wordsPath);
+            set = reader.readSet(entry);
         } catch (const LoadError &error) {
             walk.failure = error.failure();
             return walk;
@@ -119,9 +77,11 @@ void checkSet(const DeclensionSet &set)
     FUZZ_REQUIRE(set.words.size() <= DeclensionSet::maxWords);
     FUZZ_REQUIRE(set.wordCount() == set.words.size());
     FUZZ_REQUIRE(set.endings.size() == 10);
-    for (const WordEntry &word : set.words) {
+    for (const WordView word : set.words) {
         FUZZ_REQUIRE(!word.nominative.startsWith(u'#'));
         FUZZ_REQUIRE(static_cast<int>(word.gender) >= 0 && static_cast<int>(word.gender) <= 3);
+        FUZZ_REQUIRE(word.nominative.size() <= LoadLimits{}.itemLength);
+        FUZZ_REQUIRE(word.stem.size() <= LoadLimits{}.itemLength);
     }
 }
 
@@ -130,23 +90,14 @@ void checkSet(const DeclensionSet &set)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = fuzz::splitParts(fuzz::bytesOf(data, size), 6);
-    if (!staysInFolder(parts[0]))
-        return -1; // not kept in the corpus
-
-    const QDir dir(folder().path());
-    FUZZ_REQUIRE(dir.mkpath(u"s"_s));
-    const QString indexPath = dir.filePath(u"kurs.ind"_s);
-    writeFile(indexPath, parts[0]);
-    for (size_t i = 0; i < setFileNames.size(); ++i) {
-        const QString path = dir.filePath(setFileNames[i]);
-        if (static_cast<qsizetype>(i) + 1 < parts.size())
-            writeFile(path, parts[static_cast<qsizetype>(i) + 1]);
-        else
-            QFile::remove(path);
-    }
+    MemoryFileSource files;
+    files.put(indexPath, parts[0]);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        files.put(folder + u'/' + setFileNames[static_cast<size_t>(i - 1)], parts[i]);
 
     DeclensionSets sets(3); // a previous load's sets, which every load discards first
-    const LoadResult result = loadIndexFile(indexPath, sets);
+    CourseReader reader(files, indexPath);
+    const LoadResult result = reader.load(sets);
 
     FUZZ_REQUIRE(sets.size() <= static_cast<size_t>(maxSets));
     int sum = 0;
@@ -155,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         sum += set.wordCount();
     }
 
-    const EntryWalk walk = walkEntries(indexPath);
+    // The walk goes through the load's own reader: a set file the load read comes from what it
+    // read, one it did not is read now. The sampled reload below reads every file afresh.
+    const EntryWalk walk = walkEntries(reader);
     FUZZ_REQUIRE(sets.size() == walk.sets.size());
     for (size_t i = 0; i < sets.size(); ++i)
         FUZZ_REQUIRE(sameSet(sets[i], walk.sets[i]));
@@ -176,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (walk.failure) {
             // The failing entry's own failure ends the load; no set after it is added.
             FUZZ_REQUIRE(sameFailure(result.failure, walk.failure));
-            FUZZ_REQUIRE(!walk.failedInIndex || failure.number == failure_number::inputPastEnd);
+            FUZZ_REQUIRE(!walk.failedInIndex || failure.number == failure_number::inputPastEnd ||
+                         failure.number == failure_number::overflow);
         } else if (walk.failedAtSetLimit) {
             FUZZ_REQUIRE(failure.number == failure_number::overflow);
             FUZZ_REQUIRE(sets.size() == static_cast<size_t>(maxSets));
@@ -188,12 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    DeclensionSets again;
-    const LoadResult second = loadIndexFile(indexPath, again);
-    FUZZ_REQUIRE(sameFailure(result.failure, second.failure));
-    FUZZ_REQUIRE(result.wordTotal == second.wordTotal);
-    FUZZ_REQUIRE(again.size() == sets.size());
-    for (size_t i = 0; i < sets.size(); ++i)
-        FUZZ_REQUIRE(sameSet(sets[i], again[i]));
+    // Loading again, with diagnostics and so reading every file afresh however often it is named,
+    // gives the same. Checked on a fixed eighth of the inputs: it costs more than the load, and
+    // the walk above already compares every set the load kept.
+    if (qHash(QByteArrayView(parts[0])) % 8 == 0) {
+        DeclensionSets again;
+        LoadDiagnostics diagnostics;
+        const LoadResult second = CourseReader(files, indexPath, &diagnostics).load(again);
+        FUZZ_REQUIRE(sameFailure(result.failure, second.failure));
+        FUZZ_REQUIRE(result.wordTotal == second.wordTotal);
+        FUZZ_REQUIRE(again.size() == sets.size());
+        for (size_t i = 0; i < sets.size(); ++i)
+            FUZZ_REQUIRE(sameSet(sets[i], again[i]));
+    }
     return 0;
 }

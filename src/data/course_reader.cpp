@@ -33,7 +33,7 @@ CourseReader::CourseReader(const FileSource &files, const QString &indexPath,
     m_indexFolder = info.absoluteDir();
 }
 
-QString CourseReader::readText(const QString &path, const QString &shownName)
+QString CourseReader::readText(const QString &path, const QString &shownName, qint64 &bytes)
 {
     const bool loadBound = m_bytesLeft < m_limits.fileBytes;
     FileBytes file = m_files.read(path, loadBound ? m_bytesLeft : m_limits.fileBytes);
@@ -50,12 +50,25 @@ QString CourseReader::readText(const QString &path, const QString &shownName)
         if (!loadBound ||
             m_files.read(path, m_limits.fileBytes).status == FileBytes::Status::TooLarge)
             throw LoadError(pathFileAccessError(shownName));
-        // Too much for this load as a whole: named by the index line that asked for it.
-        throw LoadError(m_entryLine > 0 ? overflow(m_indexName, m_entryLine)
-                                        : overflow(shownName, 1));
+        throw LoadError(loadBoundFailure(shownName));
     }
-    m_bytesLeft -= file.bytes.size();
+    bytes = file.bytes.size();
+    m_bytesLeft -= bytes;
     return decodeExerciseText(file.bytes);
+}
+
+LoadFailure CourseReader::loadBoundFailure(const QString &shownName) const
+{
+    // Too much for this load as a whole: named by the index line that asked for it.
+    return m_entryLine > 0 ? overflow(m_indexName, m_entryLine) : overflow(shownName, 1);
+}
+
+void CourseReader::chargeAgain(qint64 bytes, const QString &shownName)
+{
+    // A file named again counts as if read again, so the bound is met where it would be.
+    if (bytes > m_bytesLeft)
+        throw LoadError(loadBoundFailure(shownName));
+    m_bytesLeft -= bytes;
 }
 
 ItemView CourseReader::readItem(ItemReader &reader, const QString &shownName)
@@ -78,7 +91,8 @@ void CourseReader::checkLength(const ItemView &item, const QString &shownName) c
 ItemReader CourseReader::readIndex()
 {
     m_entryLine = 0;
-    return ItemReader(readText(m_indexPath, m_indexName));
+    qint64 bytes = 0;
+    return ItemReader(readText(m_indexPath, m_indexName, bytes));
 }
 
 IndexLine CourseReader::readIndexLine(ItemReader &index)
@@ -93,9 +107,40 @@ IndexLine CourseReader::readIndexLine(ItemReader &index)
     return {endings.text.toString(), name.text.toString(), words.text.toString(), endings.line};
 }
 
+template <typename Content, typename Parse>
+Content CourseReader::readSetFile(QHash<QString, Read<Content>> &done, const QString &written,
+                                  Parse parse)
+{
+    // Diagnostics note what each reading saw, so with them every naming reads its file.
+    const bool remember = !m_diagnostics;
+    if (remember) {
+        if (const auto read = done.constFind(written); read != done.cend()) {
+            chargeAgain(read->bytes, written);
+            return read->content;
+        }
+    }
+    qint64 bytes = 0;
+    ItemReader reader(readText(resolveSetFilePath(m_indexFolder, written), written, bytes));
+    Content content = parse(reader);
+    if (remember)
+        done.insert(written, {content, bytes});
+    return content;
+}
+
 std::array<QString, 10> CourseReader::readEndingsFile(const QString &written)
 {
-    ItemReader reader(readText(resolveSetFilePath(m_indexFolder, written), written));
+    return readSetFile(m_endingsRead, written,
+                       [&](ItemReader &reader) { return readEndings(reader, written); });
+}
+
+WordList CourseReader::readWordFile(const QString &written)
+{
+    return readSetFile(m_wordsRead, written,
+                       [&](ItemReader &reader) { return readWords(reader, written); });
+}
+
+std::array<QString, 10> CourseReader::readEndings(ItemReader &reader, const QString &written)
+{
     // All ten are read before their lengths count, so a file of fewer items reads past the end.
     std::array<ItemView, 10> items;
     for (ItemView &item : items)
@@ -110,9 +155,8 @@ std::array<QString, 10> CourseReader::readEndingsFile(const QString &written)
     return endings;
 }
 
-WordList CourseReader::readWordFile(const QString &written)
+WordList CourseReader::readWords(ItemReader &reader, const QString &written)
 {
-    ItemReader reader(readText(resolveSetFilePath(m_indexFolder, written), written));
     // The list shares the reader's text: the words are kept as places in it.
     WordList words(reader.text());
     // Room for every entry the text can hold: each takes at least two commas and a line end.

@@ -8,6 +8,7 @@
 #include "data/set_files.h"
 
 #include <QDir>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <optional>
@@ -62,7 +63,12 @@ public:
     const QString &indexName() const { return m_indexName; }
 
 private:
-    QString readText(const QString &path, const QString &shownName);
+    // The decoded text of a file; `bytes` is what it took of the load's bound.
+    QString readText(const QString &path, const QString &shownName, qint64 &bytes);
+    LoadFailure loadBoundFailure(const QString &shownName) const;
+    void chargeAgain(qint64 bytes, const QString &shownName);
+    std::array<QString, 10> readEndings(ItemReader &reader, const QString &written);
+    WordList readWords(ItemReader &reader, const QString &written);
     // The next item, failing with the input-past-end failure at the end; its length is checked
     // once the entry it belongs to has been read whole.
     ItemView readItem(ItemReader &reader, const QString &shownName);
@@ -76,4 +82,17 @@ private:
     LoadLimits m_limits;
     qint64 m_bytesLeft;
     int m_entryLine = 0; // the index line whose files are being read
+
+    // Set files already read in this load, by their path as written: a course that names one file
+    // on many lines (or a hostile one that names it 255 times) reads and parses it once, and its
+    // sets share the text. A file that failed ended the load, so only good reads are here.
+    template <typename Content> struct Read {
+        Content content;
+        qint64 bytes = 0;
+    };
+    QHash<QString, Read<std::array<QString, 10>>> m_endingsRead;
+    QHash<QString, Read<WordList>> m_wordsRead;
+    // A set file read, or recalled from `done`, and parsed by `parse`.
+    template <typename Content, typename Parse>
+    Content readSetFile(QHash<QString, Read<Content>> &done, const QString &written, Parse parse);
 };

@@ -36,4 +36,3 @@ LoadFailure overflow(const QString &file)
 {
     return {failure_number::overflow, u"Überlauf (Datei "_s + file + u')'};
 }
-

@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -24,7 +26,7 @@ void WordList::append(QStringView nominative, QStringView stem, GenderCode gende
 void WordList::dropTextAfterLastWord()
 {
     qsizetype end = 0;
-    for (const StoredWord &word : m_words)
+    for (const StoredWord &word : std::as_const(m_words))
         end = std::max<qsizetype>(end, std::max(word.nominativeStart + word.nominativeLength,
                                                 word.stemStart + word.stemLength));
     // Only worth a reallocation when most of the text is unused.
@@ -41,6 +43,29 @@ std::vector<WordEntry> WordList::entries() const
     for (const StoredWord &word : m_words)
         copies.push_back(viewOf(word).entry());
     return copies;
+}
+
+WordView WordList::at(std::size_t i) const
+{
+    if (i >= size())
+        throw std::out_of_range("WordList::at");
+    return (*this)[i];
+}
+
+bool WordList::operator==(const WordList &other) const
+{
+    if (m_words.size() != other.m_words.size())
+        return false;
+    // Lists read from the same text are equal at once; any others word by word.
+    if (m_words == other.m_words && m_text == other.m_text)
+        return true;
+    for (std::size_t i = 0; i < size(); ++i) {
+        const WordView a = (*this)[i];
+        const WordView b = other[i];
+        if (a.nominative != b.nominative || a.stem != b.stem || a.gender != b.gender)
+            return false;
+    }
+    return true;
 }
 
 WordView WordList::viewOf(const StoredWord &word) const

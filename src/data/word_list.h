@@ -3,6 +3,7 @@
 
 #include "data/word_entry.h"
 
+#include <QList>
 #include <QString>
 #include <cstddef>
 #include <iterator>
@@ -10,7 +11,8 @@
 
 // The words of one declension set, held flat: the decoded word file in one string, and for each
 // word the place of its nominative and stem in it. A load thus makes a handful of allocations per
-// file instead of three per word. Copies share the text, and offsets stay valid in every copy.
+// file instead of three per word. Copies share the text and the places, which stay valid in every
+// copy.
 class WordList {
 public:
     WordList() = default;
@@ -19,15 +21,15 @@ public:
 
     // `nominative` and `stem` must be views into the text this list holds.
     void append(QStringView nominative, QStringView stem, GenderCode gender);
-    void reserve(std::size_t count) { m_words.reserve(count); }
+    void reserve(std::size_t count) { m_words.reserve(static_cast<qsizetype>(count)); }
     // Drops whatever text lies after the last word, so a long comment after the "#" line is not
     // held for as long as the set.
     void dropTextAfterLastWord();
 
-    std::size_t size() const { return m_words.size(); }
+    std::size_t size() const { return static_cast<std::size_t>(m_words.size()); }
     bool empty() const { return m_words.empty(); }
-    WordView operator[](std::size_t i) const { return viewOf(m_words[i]); }
-    WordView at(std::size_t i) const { return viewOf(m_words.at(i)); }
+    WordView operator[](std::size_t i) const { return viewOf(m_words[static_cast<qsizetype>(i)]); }
+    WordView at(std::size_t i) const;
     // Copies that own their texts, for tools and tests that keep or compare them.
     std::vector<WordEntry> entries() const;
 
@@ -60,7 +62,10 @@ public:
         std::size_t m_i = 0;
     };
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, m_words.size()}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // The same words in the same order, wherever their texts are held.
+    bool operator==(const WordList &other) const;
 
 private:
     struct StoredWord {
@@ -69,10 +74,13 @@ private:
         qint32 stemStart;
         qint32 stemLength;
         GenderCode gender;
+
+        bool operator==(const StoredWord &) const = default;
     };
 
     WordView viewOf(const StoredWord &word) const;
 
+    // Both implicitly shared: a set that names a file again shares its words without a copy.
     QString m_text;
-    std::vector<StoredWord> m_words;
+    QList<StoredWord> m_words;
 };
