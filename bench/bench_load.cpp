@@ -267,16 +267,18 @@ bool reportGoals(const MedianReporter &reporter)
     const double newQuestion = median("BM_NewQuestion");
     const double check = median("BM_Check");
     char figure[128];
-    if (load >= 0 && read > 0) {
-        std::snprintf(figure, sizeof figure, "%.2fx (load %s, read %s)", load / read,
-                      milliseconds(load).c_str(), milliseconds(read).c_str());
-        met &= reportGoal("Load of the largest course within 3x reading its bytes (aim 2x)", figure,
-                          load <= 3 * read);
+    if (firstLoad >= 0 && read > 0) {
+        std::snprintf(figure, sizeof figure, "%.2fx (first load %s, read %s)", firstLoad / read,
+                      milliseconds(firstLoad).c_str(), milliseconds(read).c_str());
+        met &= reportGoal("First load of the largest course within 2x reading its bytes (aim 1.5x)",
+                          figure, firstLoad <= 2 * read);
     }
-    if (firstLoad >= 0 && read > 0)
-        std::printf("info: first load at start-up, heap still to grow: %.2fx reading its bytes "
-                    "(%s)\n",
-                    firstLoad / read, milliseconds(firstLoad).c_str());
+    if (load >= 0 && read > 0) {
+        std::snprintf(figure, sizeof figure, "%.2fx (reload %s, read %s)", load / read,
+                      milliseconds(load).c_str(), milliseconds(read).c_str());
+        met &= reportGoal("Reload of the largest course within 2x reading its bytes", figure,
+                          load <= 2 * read);
+    }
     if (newQuestion >= 0)
         met &=
             reportGoal("\"Neue Frage\" under 1 ms", milliseconds(newQuestion), newQuestion < 1e-3);

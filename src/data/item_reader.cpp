@@ -3,7 +3,18 @@
 #include <algorithm>
 
 // A load runs through every character of a course and yields tens of thousands of items, so the
-// reader finds separators with QStringView::indexOf rather than looking at each character itself.
+// scans are plain loops over the characters, with one comparison for most of them.
+
+// The scans' comparisons run once per character; traced by the fuzzer they would cost more than
+// the rest of a load. Their branches are covered through the callers.
+#if defined(__has_attribute)
+#if __has_attribute(no_sanitize_coverage)
+#define BEUGUNG_UNTRACED __attribute__((no_sanitize_coverage))
+#endif
+#endif
+#ifndef BEUGUNG_UNTRACED
+#define BEUGUNG_UNTRACED
+#endif
 
 namespace {
 
@@ -17,29 +28,32 @@ bool isLineEnd(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
+// The next comma or line end at or after `pos`, or `size`. Every separator lies below the
+// letters, so one comparison passes over most characters.
+BEUGUNG_UNTRACED qsizetype separatorAt(const char16_t *text, qsizetype pos, qsizetype size)
+{
+    for (; pos < size; ++pos) {
+        const char16_t c = text[pos];
+        if (c <= u',' && (c == u',' || c == u'\r' || c == u'\n'))
+            break;
+    }
+    return pos;
+}
+
+// The next double quote or line end at or after `pos`, or `size`.
+BEUGUNG_UNTRACED qsizetype quoteEndAt(const char16_t *text, qsizetype pos, qsizetype size)
+{
+    for (; pos < size; ++pos) {
+        const char16_t c = text[pos];
+        if (c <= u'"' && (c == u'"' || c == u'\r' || c == u'\n'))
+            break;
+    }
+    return pos;
+}
+
 } // namespace
 
 ItemReader::ItemReader(QString text) : m_text(std::move(text)) {}
-
-qsizetype ItemReader::nextAt(NextOf &next, qsizetype from) const
-{
-    if (next.at < from) {
-        next.at = QStringView(m_text).indexOf(QChar(next.c), from);
-        if (next.at < 0)
-            next.at = m_text.size();
-    }
-    return next.at;
-}
-
-qsizetype ItemReader::lineEndAt(qsizetype from)
-{
-    return std::min(nextAt(m_cr, from), nextAt(m_lf, from));
-}
-
-qsizetype ItemReader::separatorAt(qsizetype from)
-{
-    return std::min(nextAt(m_comma, from), lineEndAt(from));
-}
 
 const char16_t *ItemReader::characters() const
 {
@@ -67,7 +81,6 @@ std::optional<ItemView> ItemReader::nextView()
     if (atEnd())
         return std::nullopt;
     m_afterComma = false;
-    // Plain character access: this runs for every item of a course.
     const char16_t *text = characters();
     const qsizetype size = m_text.size();
     qsizetype pos = m_pos;
@@ -78,10 +91,10 @@ std::optional<ItemView> ItemReader::nextView()
     qsizetype end = pos;
     if (quoted) {
         start = pos + 1;
-        end = std::min(nextAt(m_quote, start), lineEndAt(start));
-        pos = separatorAt(end); // what follows the closing quote is dropped
+        end = quoteEndAt(text, start, size);
+        pos = separatorAt(text, end, size); // what follows the closing quote is dropped
     } else {
-        pos = separatorAt(pos);
+        pos = separatorAt(text, pos, size);
         end = pos;
         while (end > start && isBlank(text[end - 1]))
             --end;

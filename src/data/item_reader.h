@@ -46,23 +46,10 @@ public:
     int lineAtEnd() const;
 
 private:
-    // The next place of one character, searched with Qt's vectorised search and kept until the
-    // reader passes it, so that each character of the text is searched for once per load.
-    struct NextOf {
-        char16_t c;
-        qsizetype at = -1;
-    };
-    qsizetype nextAt(NextOf &next, qsizetype from) const;
-    qsizetype lineEndAt(qsizetype from);
-    qsizetype separatorAt(qsizetype from);
     void consumeSeparator();
     const char16_t *characters() const;
 
     QString m_text;
-    NextOf m_comma{u','};
-    NextOf m_cr{u'\r'};
-    NextOf m_lf{u'\n'};
-    NextOf m_quote{u'"'};
     qsizetype m_pos = 0;
     int m_line = 1;
     bool m_afterComma = false;
