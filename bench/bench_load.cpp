@@ -84,7 +84,8 @@ void answerOpenQuestion(bool right)
     const QString expected = expectedForm(asked.endings, asked.word.view(), state.currentCase);
     GenderTicks ticks = rightTicks(asked.word.gender);
     if (!right)
-        ticks.neuter = 1 - ticks.neuter;
+        ticks.neuter =
+            ticks.neuter == GenderBoxState::Clear ? GenderBoxState::Ticked : GenderBoxState::Clear;
     w.txtLösung->setText(right ? expected : expected + u'x');
     setGenderBoxState(w.chkMaskulinum, ticks.masculine);
     setGenderBoxState(w.chkFemininum, ticks.feminine);

@@ -60,9 +60,9 @@ void Trainer::newQuestion()
     m_window.cmdHelp->setProperty("tag", u"0"_s);
     m_window.txtLösung->clear();
     m_window.txtLösung->setFocus();
-    setGenderBoxState(m_window.chkMaskulinum, 0);
-    setGenderBoxState(m_window.chkFemininum, 0);
-    setGenderBoxState(m_window.chkNeutrum, 0);
+    setGenderBoxState(m_window.chkMaskulinum, GenderBoxState::Clear);
+    setGenderBoxState(m_window.chkFemininum, GenderBoxState::Clear);
+    setGenderBoxState(m_window.chkNeutrum, GenderBoxState::Clear);
 }
 
 void Trainer::check()

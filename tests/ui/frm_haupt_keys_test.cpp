@@ -76,19 +76,19 @@ TEST_F(WindowKeys, F1ToF3ToggleTheGenderBoxesWithAnyModifier)
     press(window.txtLösung, Qt::Key_F2);
     press(window.txtLösung, Qt::Key_F2);
     press(window.txtLösung, Qt::Key_F3, Qt::AltModifier);
-    EXPECT_EQ(genderBoxState(window.chkMaskulinum), 1);
-    EXPECT_EQ(genderBoxState(window.chkFemininum), 0);
-    EXPECT_EQ(genderBoxState(window.chkNeutrum), 1);
+    EXPECT_EQ(genderBoxState(window.chkMaskulinum), GenderBoxState::Ticked);
+    EXPECT_EQ(genderBoxState(window.chkFemininum), GenderBoxState::Clear);
+    EXPECT_EQ(genderBoxState(window.chkNeutrum), GenderBoxState::Ticked);
     press(window.txtLösung, Qt::Key_F1);
-    EXPECT_EQ(genderBoxState(window.chkMaskulinum), 0);
+    EXPECT_EQ(genderBoxState(window.chkMaskulinum), GenderBoxState::Clear);
 }
 
 TEST_F(WindowKeys, AGreyedBoxIsClearedByItsKey)
 {
     window.chkMaskulinum->setTristate(true);
-    setGenderBoxState(window.chkMaskulinum, 2);
+    setGenderBoxState(window.chkMaskulinum, GenderBoxState::Greyed);
     press(&window, Qt::Key_F1);
-    EXPECT_EQ(genderBoxState(window.chkMaskulinum), 0);
+    EXPECT_EQ(genderBoxState(window.chkMaskulinum), GenderBoxState::Clear);
 }
 
 TEST_F(WindowKeys, EscPressesEnde)
@@ -120,7 +120,7 @@ TEST_F(WindowKeys, AReleaseWithoutItsPressDoesNothing)
     QTest::keyRelease(window.cmdNeu, Qt::Key_Escape);
     QTest::keyRelease(window.cmdNeu, Qt::Key_F1);
     EXPECT_EQ(clicks[u"cmdEnd"_s], 0);
-    EXPECT_EQ(genderBoxState(window.chkMaskulinum), 0);
+    EXPECT_EQ(genderBoxState(window.chkMaskulinum), GenderBoxState::Clear);
 }
 
 TEST_F(WindowKeys, EnterInTheAnswerBoxPressesPruefenAndNeverReachesTheBox)
