@@ -8,6 +8,7 @@
 #include "drill/random_source.h"
 #include "drill/trainer.h"
 #include "scorelog/score_log.h"
+#include "ui/control_values.h"
 #include "ui/frm_haupt.h"
 
 #include <QApplication>
@@ -101,7 +102,7 @@ void correctIfNeeded()
 
 double maxPoints()
 {
-    return world->window.lblMaxPunkte->text().toDouble();
+    return scoreOf(world->window.lblMaxPunkte);
 }
 
 // The Load command as the student runs it: the loaded course is dropped and the chosen one read,

@@ -4,28 +4,11 @@
 #include "drill/expected_form.h"
 #include "drill/random_source.h"
 #include "ui/control_marks.h"
+#include "ui/control_values.h"
 #include "ui/frm_haupt.h"
 #include "ui/prompts.h"
 
-#include <QLocale>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Numbers in labels are stored as their text: read as a double, written back shortest.
-void addToLabel(QLabel *label, double amount)
-{
-    label->setText(
-        QString::number(label->text().toDouble() + amount, 'f', QLocale::FloatingPointShortest));
-}
-
-bool hintWasUsed(const QPushButton *cmdHelp)
-{
-    return cmdHelp->property("tag").toString().toDouble() == 1;
-}
-
-} // namespace
 
 void Trainer::newQuestion()
 {
@@ -57,7 +40,7 @@ void Trainer::newQuestion()
     m_window.cmdKorr->setEnabled(false);
     m_window.cmdCheck->setEnabled(true);
     m_window.cmdHelp->setEnabled(true);
-    m_window.cmdHelp->setProperty("tag", u"0"_s);
+    setHintUsed(m_window.cmdHelp, false);
     m_window.txtLösung->clear();
     m_window.txtLösung->setFocus();
     setGenderBoxState(m_window.chkMaskulinum, GenderBoxState::Clear);
@@ -90,11 +73,11 @@ void Trainer::check()
         setTextColour(m_window.chkNeutrum, markRed);
     }
     m_window.lblRF->setText(questionPoints == 3 ? u"r"_s : u"f"_s);
-    if (hintWasUsed(m_window.cmdHelp))
+    if (hintUsed(m_window.cmdHelp))
         questionPoints -= 1;
 
-    addToLabel(m_window.lblPunkte, questionPoints);
-    addToLabel(m_window.lblMaxPunkte, 3);
+    setScore(m_window.lblPunkte, scoreOf(m_window.lblPunkte) + questionPoints);
+    setScore(m_window.lblMaxPunkte, scoreOf(m_window.lblMaxPunkte) + 3);
 
     // The focus leaves "Prüfen" before that button is disabled.
     const bool solved = questionPoints == 3;
@@ -109,7 +92,7 @@ void Trainer::hint()
 {
     if (!m_state.asked)
         return;
-    m_window.cmdHelp->setProperty("tag", u"1"_s);
+    setHintUsed(m_window.cmdHelp, true);
     const AskedWord &asked = *m_state.asked;
     const QString text = u"Deklination: \t\t"_s + asked.setName + u"\r\n"_s +
                          u"Nominativ Singular: \t\t"_s + asked.word.nominative + u"\r\n"_s +
