@@ -79,6 +79,8 @@ QStringList namesIgnoringCase(const QDir &folder, const QString &name)
 
 std::optional<FoundSetFile> findSetFile(const QDir &indexFolder, const QString &written)
 {
+    if (written.contains(QChar(0))) // no file name holds one
+        return std::nullopt;
     if (std::optional<QString> path = findIgnoringCase(resolveSetFilePath(indexFolder, written)))
         return FoundSetFile{*path, SetFileMatch::byCase};
     if (!isWindowsOnlyPath(written))

@@ -47,6 +47,9 @@ bool leadsInCircle(const QString &path)
 
 QString readExerciseText(const QString &path, const QString &shownName)
 {
+    // No system has a file name with a NUL in it (a UTF-16 index file gives such names).
+    if (path.contains(QChar(0)))
+        throw LoadError(fileNotFound(shownName));
     // One status lookup for a file that is there; the second only to name a failure.
     const QFileInfo info(path);
     if (!info.isFile()) {
