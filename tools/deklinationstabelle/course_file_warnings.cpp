@@ -29,6 +29,14 @@ QString inexactPathText(const QDir &indexFolder, const LoadDiagnostics::InexactP
            found;
 }
 
+void addEncodingProblem(const QString &path, const QString &shownName, QStringList &warnings)
+{
+    if (const std::optional<QByteArray> bytes = readCourseFile(path)) {
+        if (const QString problem = encodingProblem(shownName, *bytes); !problem.isEmpty())
+            warnings.append(warning(problem, shownName, 1));
+    }
+}
+
 // Every empty line up to the last entry's first line was read as an item of some entry.
 void addInnerBlankLines(const QDir &indexFolder, const LoadDiagnostics::SetSource &source,
                         const LoadDiagnostics &diagnostics, QStringList &warnings)
@@ -37,7 +45,7 @@ void addInnerBlankLines(const QDir &indexFolder, const LoadDiagnostics::SetSourc
         return;
     const std::optional<QByteArray> bytes =
         readCourseFile(setFileReadPath(indexFolder, source.entry.wordsPath, diagnostics));
-    if (!bytes)
+    if (!bytes || !encodingProblem(source.entry.wordsPath, *bytes).isEmpty())
         return;
     const QStringList lines = courseLines(decodeExerciseText(*bytes));
     const int lastEntry = source.words.back().line;
@@ -64,13 +72,19 @@ QStringList courseFileWarnings(const QString &indexPath, const DeclensionSets &s
         if (!warnings.contains(text))
             warnings.append(text);
     }
-    QStringList seenWordFiles; // sets that share a word file would say the same twice
+    addEncodingProblem(indexPath, index.fileName(), warnings);
+    QStringList seenFiles; // sets that share a file would say the same twice
     for (std::size_t i = 0; i < sets.size() && i < diagnostics.sets.size(); ++i) {
         const LoadDiagnostics::SetSource &source = diagnostics.sets[i];
-        if (seenWordFiles.contains(source.entry.wordsPath))
-            continue;
-        seenWordFiles.append(source.entry.wordsPath);
-        addInnerBlankLines(indexFolder, source, diagnostics, warnings);
+        for (const QString &written : {source.entry.endingsPath, source.entry.wordsPath}) {
+            if (seenFiles.contains(written))
+                continue;
+            seenFiles.append(written);
+            addEncodingProblem(setFileReadPath(indexFolder, written, diagnostics), written,
+                               warnings);
+            if (written == source.entry.wordsPath)
+                addInnerBlankLines(indexFolder, source, diagnostics, warnings);
+        }
     }
     return warnings;
 }

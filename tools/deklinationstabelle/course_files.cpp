@@ -52,3 +52,18 @@ QString quotedText(const QString &text)
 {
     return u"„"_s + text + u"“"_s;
 }
+
+QString encodingProblem(const QString &shownName, const QByteArray &bytes)
+{
+    // Notepad's "Unicode" is UTF-16: a byte-order mark, or a NUL beside every ASCII character.
+    const bool utf16Mark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const qsizetype nuls = bytes.count('\0');
+    if (!utf16Mark && nuls == 0)
+        return {};
+    const QString kind = utf16Mark || nuls * 4 >= bytes.size()
+                             ? u"ist als UTF-16 gespeichert (im Windows-Editor „Unicode“)"_s
+                             : u"enthält Nullbytes, ist also keine Textdatei in ANSI oder UTF-8"_s;
+    return u"Die Datei "_s + shownName + u' ' + kind +
+           u"; der Trainer liest nur Codepage 1252 (ANSI) und UTF-8 und sieht darin lauter falsche "
+           u"Zeichen. Bitte im Editor mit „Speichern unter“ als UTF-8 oder ANSI speichern."_s;
+}

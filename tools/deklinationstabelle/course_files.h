@@ -26,5 +26,9 @@ bool isBlankLine(const QString &line);
 QString setFileReadPath(const QDir &indexFolder, const QString &written,
                         const LoadDiagnostics &diagnostics);
 
+// What is wrong with the encoding of a course file, as a German sentence naming `shownName`:
+// UTF-16 (Notepad's "Unicode") or other bytes with NULs. Empty for code page 1252 and UTF-8.
+QString encodingProblem(const QString &shownName, const QByteArray &bytes);
+
 // "„text“", the tool's quotation of text from a file.
 QString quotedText(const QString &text);

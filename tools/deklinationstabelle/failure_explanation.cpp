@@ -68,23 +68,6 @@ std::optional<FailingFile> failingFile(const QString &indexPath, const LoadFailu
                        lineAfter(description, index.fileName())};
 }
 
-// --- encoding ----------------------------------------------------------------------------------
-
-// Notepad's "Unicode" is UTF-16: a byte-order mark, or a NUL beside every ASCII character.
-QString encodingExplanation(const QString &shownName, const QByteArray &bytes)
-{
-    const bool utf16Mark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    const qsizetype nuls = bytes.count('\0');
-    if (!utf16Mark && nuls == 0)
-        return {};
-    const QString kind = utf16Mark || nuls * 4 >= bytes.size()
-                             ? u"ist als UTF-16 gespeichert (im Windows-Editor „Unicode“)"_s
-                             : u"enthält Nullbytes, ist also keine Textdatei in ANSI oder UTF-8"_s;
-    return u"Die Datei "_s + shownName + u' ' + kind +
-           u"; der Trainer liest nur Codepage 1252 (ANSI) und UTF-8 und sieht darin lauter falsche "
-           u"Zeichen. Bitte im Editor mit „Speichern unter“ als UTF-8 oder ANSI speichern."_s;
-}
-
 // --- not found ---------------------------------------------------------------------------------
 
 // Case and accents folded away, once with the accents dropped (ö -> o) and once spelled out as
@@ -184,11 +167,17 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
                             folderName(indexFolder, indexFolder.absolutePath()), name, inIndex);
     }
     const QFileInfo info(file.path);
-    const QString folder = QDir::cleanPath(info.absolutePath());
+    QString written = file.written;
+    written.replace(u'\\', u'/');
+    const QString writtenFolder = written.section(u'/', 0, -2);
+    QString folder = QDir::cleanPath(info.absolutePath());
+    if (!QFileInfo(folder).isDir() && !writtenFolder.isEmpty()) {
+        // The load looked the folder up without regard to case too.
+        if (const std::optional<FoundSetFile> found = findSetFile(indexFolder, writtenFolder))
+            folder = found->path;
+    }
     if (!QFileInfo(folder).isDir()) {
-        QString written = file.written;
-        written.replace(u'\\', u'/');
-        return u"Den Ordner "_s + quotedText(written.section(u'/', 0, -2)) +
+        return u"Den Ordner "_s + quotedText(writtenFolder) +
                u" gibt es nicht, auch nicht in anderer Groß- und Kleinschreibung. Bitte den Pfad "
                u"in der Index-Datei prüfen."_s;
     }
@@ -379,7 +368,7 @@ QString failureExplanation(const QString &indexPath, const LoadFailure &failure,
     // A set-file name from an index in the wrong encoding is garbage: say so first.
     const std::optional<QByteArray> indexBytes = readCourseFile(indexPath);
     if (indexBytes && file->role != Role::index) {
-        if (QString encoding = encodingExplanation(QFileInfo(indexPath).fileName(), *indexBytes);
+        if (QString encoding = encodingProblem(QFileInfo(indexPath).fileName(), *indexBytes);
             !encoding.isEmpty())
             return encoding;
     }
@@ -392,7 +381,7 @@ QString failureExplanation(const QString &indexPath, const LoadFailure &failure,
     const std::optional<QByteArray> bytes = readCourseFile(file->path);
     if (!bytes)
         return {};
-    if (QString encoding = encodingExplanation(file->written, *bytes); !encoding.isEmpty())
+    if (QString encoding = encodingProblem(file->written, *bytes); !encoding.isEmpty())
         return encoding;
     const QString text = decodeExerciseText(*bytes);
     if (failure.number == failure_number::inputPastEnd)
