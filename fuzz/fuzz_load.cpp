@@ -76,6 +76,8 @@ QString setFilePath(const QDir &indexFolder, const QString &indexName, const Ind
     if (written.isEmpty())
         throw LoadError(emptySetFileName(indexName, entry.line, which));
     const QString exact = resolveSetFilePath(indexFolder, written);
+    if (exact.contains(QChar(0)))
+        return exact; // never a file
     const QFileInfo info(exact);
     if (info.exists() || info.isSymLink())
         return exact;

@@ -193,7 +193,8 @@ QString accessExplanation(const FailingFile &file, const LoadFailure &failure,
         const QString which = failure.description.contains(u"Wortdatei"_s) ? u"die Wortdatei"_s
                                                                            : u"die Endungsdatei"_s;
         const QString line = QString::number(file.line);
-        if (file.line <= indexLines.size() && isBlankLine(indexLines[file.line - 1]))
+        if (file.line >= 1 && file.line <= indexLines.size() &&
+            isBlankLine(indexLines[file.line - 1]))
             return u"Zeile "_s + line +
                    u" der Index-Datei ist leer; der Trainer liest auch eine leere Zeile als "
                    u"Eintrag, so verrutschen alle folgenden. Bitte die leere Zeile löschen."_s;
@@ -257,7 +258,7 @@ QString trailingBlankExplanation(const QStringList &lines, Role role)
     qsizetype first = lines.size();
     while (first > 0 && isBlankLine(lines[first - 1]))
         --first;
-    if (first == lines.size() || first == 0)
+    if (first == lines.size())
         return {};
     const bool one = first + 1 == lines.size();
     const QString entry = role == Role::index ? u"Satz"_s : u"Eintrag"_s;
