@@ -141,4 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Wortdatei fehlt)"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(WindowsCourseAbsolutePaths, AreLookedUpByCaseFromTheRoot)
+{
+    TempFolder folder;
+    folder.write(u"Kurs/Endungen.txt"_s, aEndings);
+    const QString words = folder.write(u"Kurs/Woerter.txt"_s, twoWords);
+    // The whole path in capitals, the temporary folder's included: every folder from the root
+    // on is found by case.
+    const QByteArray index = "kurs/endungen.txt,A," + words.toUpper().toUtf8() + "\r\n";
+    DeclensionSets sets;
+    LoadDiagnostics diagnostics;
+    const LoadResult result = loadIndexFile(folder.write(u"kurs.ind"_s, index), sets, &diagnostics);
+    ASSERT_FALSE(result.failure.has_value()) << result.failure->description.toStdString();
+    EXPECT_EQ(result.wordTotal, 2);
+    ASSERT_EQ(diagnostics.inexactPaths.size(), 2u);
+    EXPECT_EQ(diagnostics.inexactPaths[1].found, words);
+}
+
 } // namespace
