@@ -129,8 +129,9 @@ QString similarNames(const QString &folder, const QString &where, const QString 
         return u"Mehrere Dateien "_s + where +
                u" unterscheiden sich nur in Groß- und "
                u"Kleinschreibung: "_s +
-               quotedList(caseTwins) + u"; dann nimmt der Trainer keine davon. Bitte den Namen "_s +
-               writer + u" genau so schreiben wie eine davon."_s;
+               quotedList(caseTwins) +
+               u"; darum nimmt der Trainer keine davon, bitte den Namen "_s + writer +
+               u" genau so schreiben wie eine davon."_s;
     QStringList alike;
     for (const QString &entry : dir.entryList(
              QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -141,7 +142,7 @@ QString similarNames(const QString &folder, const QString &where, const QString 
         return u"Es gibt "_s + where +
                u" auch keine Datei mit ähnlichem Namen; fehlt sie in der "
                u"Kopie des Kurses?"_s;
-    return u"Ähnliche Namen "_s + where + u": "_s + quotedList(alike) + u". Bitte den Namen "_s +
+    return u"Ähnliche Namen "_s + where + u": "_s + quotedList(alike) + u"; bitte den Namen "_s +
            writer + u" genau so schreiben wie die gemeinte Datei (auch Umlaute und Endung)."_s;
 }
 
@@ -319,14 +320,12 @@ QString pastEndExplanation(const FailingFile &file, const QString &text)
                u"durch Kommas oder Zeilenenden getrennt (eine leere Endung als leerer "
                u"Eintrag)."_s;
     }
-    QStringList sentences;
+    // The first cause found is the one to fix first: the others often follow from it.
     if (QString trailing = trailingBlankExplanation(lines, file.role); !trailing.isEmpty())
-        sentences.append(trailing);
+        return trailing;
     if (QString inner = innerBlankExplanation(lines); !inner.isEmpty())
-        sentences.append(inner);
-    if (sentences.isEmpty())
-        sentences.append(cutShortExplanation(items, file.role));
-    return sentences.join(u' ');
+        return inner;
+    return cutShortExplanation(items, file.role);
 }
 
 QString overflowExplanation(const FailingFile &file, const QString &text,
