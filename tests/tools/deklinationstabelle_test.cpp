@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     u"getrennt (eine leere Endung als leerer Eintrag).\n"},
         FailureCase{"missing_word_file", crlfLines({"e.txt,A,fehlt.txt"}),
                     u"Fehler Nr. 53: Datei nicht gefunden (Datei fehlt.txt)\n"
-                    u"Es gibt im Ordner der Index-Datei auch keine Datei mit ähnlichem Namen; "
+                    u"Im Ordner der Index-Datei gibt es keine Datei dieses oder ähnlichen Namens; "
                     u"fehlt sie in der Kopie des Kurses?\n"},
         // What was read before the failure is still checked.
         FailureCase{"warning_before_the_failure",
@@ -212,8 +212,8 @@ TEST_F(Deklinationstabelle, AMissingIndexFileIsNotFound)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(QString::fromUtf8(result.err),
               u"Fehler Nr. 53: Datei nicht gefunden (Datei nichts.ind)\n"
-              u"Es gibt im selben Ordner auch keine Datei mit ähnlichem Namen; fehlt sie in der "
-              u"Kopie des Kurses?\n"_s);
+              u"Im selben Ordner gibt es keine Datei dieses oder ähnlichen Namens; fehlt sie in "
+              u"der Kopie des Kurses?\n"_s);
 }
 
 // Words stand three to a band, each with a Singular and a Plural column, the five cases as rows.

@@ -139,9 +139,9 @@ QString similarNames(const QString &folder, const QString &where, const QString 
             alike.append(entry);
     }
     if (alike.isEmpty())
-        return u"Es gibt "_s + where +
-               u" auch keine Datei mit ähnlichem Namen; fehlt sie in der "
-               u"Kopie des Kurses?"_s;
+        return where.first(1).toUpper() + where.sliced(1) +
+               u" gibt es keine Datei dieses oder ähnlichen Namens; fehlt sie in der Kopie des "
+               u"Kurses?"_s;
     return u"Ähnliche Namen "_s + where + u": "_s + quotedList(alike) + u"; bitte den Namen "_s +
            writer + u" genau so schreiben wie die gemeinte Datei (auch Umlaute und Endung)."_s;
 }

@@ -42,7 +42,8 @@ Ende, ein leerer Nominativ oder Stamm, ein Satz ohne Vokabeln, derselbe Nominati
 zweimal in einem Satz, Text nach der zehnten Endung einer Endungsdatei, eine
 leere Zeile mitten in einer Wortdatei und ein Dateiname, den der Trainer nur
 ohne Rücksicht auf Groß- und Kleinschreibung oder nur über den Dateinamen
-(bei Pfaden mit Laufwerk oder Server) findet.
+(bei Pfaden mit Laufwerk oder Server) findet, und eine als UTF-16 gespeicherte
+Datei.
 
 Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (dann ohne
 Tabelle); 2 bei Warnungen.)";
