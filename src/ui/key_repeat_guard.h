@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <deque>
 #include <vector>
 
 // Marks X's auto-repeat as a repeat, whatever the load. While a key is held, X sends a release
@@ -13,10 +14,13 @@
 // act on every pair.
 //
 // Installed as an event filter (after every other filter, so it runs first), the guard holds back
-// each release that carries a timestamp until the window system has delivered everything sent
-// with it. A press of the same key with the same timestamp turns the pair into a repeat: the
-// release is dropped and the press goes on marked as auto-repeated. Any other release goes on to
-// its control unchanged. Events without a timestamp (0) cannot be paired and pass at once.
+// each release that carries a timestamp and asks the window system whether the key is still down.
+// While it is, the release waits for the key's next press: one with the same timestamp makes the
+// pair a repeat (the release is dropped, the press goes on marked as auto-repeated), any other
+// press means the key was let go in between (the release goes on first). A key that is up lets
+// its release go on at once. Where the window system cannot be asked, a release goes on once
+// everything already sent with it has been delivered. Events without a timestamp (0) cannot be
+// paired and pass unchanged.
 class KeyRepeatGuard final : public QObject {
     Q_OBJECT
 
@@ -27,7 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct HeldRelease {
+    struct Release {
         QPointer<QObject> target;
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -37,14 +41,18 @@ private:
         QString text;
         quint64 timestamp;
         quint64 serial;
+        bool keyStillDown = false; // the window system said so: its next press decides
     };
 
     bool holdRelease(QObject *target, const QKeyEvent &release);
-    bool pressEndsARepeat(QObject *target, const QKeyEvent &press);
+    bool handlePress(QObject *target, const QKeyEvent &press);
     void settle();
+    void queueSettle();
+    void passRelease(const Release &release);
     void pass(QObject *target, QKeyEvent &event);
 
-    std::vector<HeldRelease> m_held;
+    std::vector<Release> m_held;
+    std::deque<Release> m_passedRecently; // a late press may still pair with one of these
     quint64 m_nextSerial = 0;
     bool m_settleQueued = false;
     bool m_settling = false;
