@@ -13,7 +13,12 @@ constexpr std::size_t passedReleasesKept = 8;
 
 } // namespace
 
-KeyRepeatGuard::KeyRepeatGuard(QObject *parent) : QObject(parent) {}
+KeyRepeatGuard::KeyRepeatGuard(QObject *parent) : KeyRepeatGuard(parent, windowSystemHoldsKey) {}
+
+KeyRepeatGuard::KeyRepeatGuard(QObject *parent, KeyStateQuery keyIsDown)
+    : QObject(parent), m_keyIsDown(std::move(keyIsDown))
+{
+}
 
 bool KeyRepeatGuard::eventFilter(QObject *watched, QEvent *event)
 {
@@ -104,7 +109,7 @@ void KeyRepeatGuard::settle()
             ++held;
             continue;
         }
-        if (windowSystemHoldsKey(held->nativeScanCode).value_or(false)) {
+        if (m_keyIsDown(held->nativeScanCode).value_or(false)) {
             held->keyStillDown = true;
             ++held;
             continue;

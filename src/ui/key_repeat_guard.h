@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // Marks X's auto-repeat as a repeat, whatever the load. While a key is held, X sends a release
@@ -25,7 +27,11 @@ class KeyRepeatGuard final : public QObject {
     Q_OBJECT
 
 public:
+    // Whether the window system holds the key with this native scan code down; empty: cannot tell.
+    using KeyStateQuery = std::function<std::optional<bool>(quint32 nativeScanCode)>;
+
     explicit KeyRepeatGuard(QObject *parent = nullptr);
+    KeyRepeatGuard(QObject *parent, KeyStateQuery keyIsDown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,6 +57,7 @@ private:
     void passRelease(const Release &release);
     void pass(QObject *target, QKeyEvent &event);
 
+    KeyStateQuery m_keyIsDown;
     std::vector<Release> m_held;
     std::deque<Release> m_passedRecently; // a late press may still pair with one of these
     quint64 m_nextSerial = 0;
