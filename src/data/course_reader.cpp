@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The first item left in `reader` that holds any text.
@@ -35,6 +37,9 @@ CourseReader::CourseReader(const FileSource &files, const QString &indexPath,
 
 QString CourseReader::readText(const QString &path, const QString &shownName, qint64 &bytes)
 {
+    // No system has a file name with a NUL in it (a UTF-16 index file gives such names).
+    if (path.contains(QChar(0)))
+        throw LoadError(fileNotFound(shownName));
     const bool loadBound = m_bytesLeft < m_limits.fileBytes;
     FileBytes file = m_files.read(path, loadBound ? m_bytesLeft : m_limits.fileBytes);
     switch (file.status) {
@@ -44,6 +49,8 @@ QString CourseReader::readText(const QString &path, const QString &shownName, qi
         throw LoadError(fileNotFound(shownName));
     case FileBytes::Status::Unreadable:
         throw LoadError(pathFileAccessError(shownName));
+    case FileBytes::Status::LinkLoop:
+        throw LoadError(linkLoop(shownName));
     case FileBytes::Status::TooLarge:
         // A file too large on its own keeps its access failure; only the failing path reads it
         // a second time to tell the two apart.
@@ -107,9 +114,31 @@ IndexLine CourseReader::readIndexLine(ItemReader &index)
     return {endings.text.toString(), name.text.toString(), words.text.toString(), endings.line};
 }
 
+QString CourseReader::readSetFileText(const QString &written, const QString &which, qint64 &bytes)
+{
+    // An empty name would name the index file's folder, and "(Datei )" would tell nobody which.
+    if (written.isEmpty())
+        throw LoadError(emptySetFileName(m_indexName, m_entryLine, which));
+    try {
+        return readText(resolveSetFilePath(m_indexFolder, written), written, bytes);
+    } catch (const LoadError &error) {
+        // A name not found as written is looked up as Windows would; a failure still names it
+        // as written. The exact path comes first, so exact names cost no folder listing.
+        if (error.failure().number != failure_number::fileNotFound)
+            throw;
+        const std::optional<FoundSetFile> found = m_files.findInexact(m_indexFolder, written);
+        if (!found)
+            throw;
+        if (m_diagnostics)
+            m_diagnostics->inexactPaths.push_back(
+                {m_entryLine, written, found->path, found->match});
+        return readText(found->path, written, bytes);
+    }
+}
+
 template <typename Content, typename Parse>
 Content CourseReader::readSetFile(QHash<QString, Read<Content>> &done, const QString &written,
-                                  Parse parse)
+                                  const QString &which, Parse parse)
 {
     // Diagnostics note what each reading saw, so with them every naming reads its file.
     const bool remember = !m_diagnostics;
@@ -120,7 +149,7 @@ Content CourseReader::readSetFile(QHash<QString, Read<Content>> &done, const QSt
         }
     }
     qint64 bytes = 0;
-    ItemReader reader(readText(resolveSetFilePath(m_indexFolder, written), written, bytes));
+    ItemReader reader(readSetFileText(written, which, bytes));
     Content content = parse(reader);
     if (remember)
         done.insert(written, {content, bytes});
@@ -129,13 +158,13 @@ Content CourseReader::readSetFile(QHash<QString, Read<Content>> &done, const QSt
 
 std::array<QString, 10> CourseReader::readEndingsFile(const QString &written)
 {
-    return readSetFile(m_endingsRead, written,
+    return readSetFile(m_endingsRead, written, u"Endungsdatei"_s,
                        [&](ItemReader &reader) { return readEndings(reader, written); });
 }
 
 WordList CourseReader::readWordFile(const QString &written)
 {
-    return readSetFile(m_wordsRead, written,
+    return readSetFile(m_wordsRead, written, u"Wortdatei"_s,
                        [&](ItemReader &reader) { return readWords(reader, written); });
 }
 

@@ -18,7 +18,7 @@ struct LoadDiagnostics;
 // What one load may hold. A legal course is far below each: 255 sets of 255 short words.
 struct LoadLimits {
     // One file; a larger one fails with the access failure.
-    qint64 fileBytes = qint64(64) << 20;
+    qint64 fileBytes = maxExerciseFileBytes;
     // All files of one load together, however often the index names them: the overflow failure.
     qint64 loadBytes = qint64(64) << 20;
     // One item (a path, name, ending, nominative, stem or gender token): the overflow failure.
@@ -93,6 +93,9 @@ private:
     QHash<QString, Read<std::array<QString, 10>>> m_endingsRead;
     QHash<QString, Read<WordList>> m_wordsRead;
     // A set file read, or recalled from `done`, and parsed by `parse`.
+    // The text of the set file named `written` (`which` says what kind, for an empty name).
+    QString readSetFileText(const QString &written, const QString &which, qint64 &bytes);
     template <typename Content, typename Parse>
-    Content readSetFile(QHash<QString, Read<Content>> &done, const QString &written, Parse parse);
+    Content readSetFile(QHash<QString, Read<Content>> &done, const QString &written,
+                        const QString &which, Parse parse);
 };

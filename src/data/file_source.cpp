@@ -10,6 +10,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <filesystem>
+#include <system_error>
 #endif
 
 namespace {
@@ -47,10 +50,14 @@ FileBytes readBounded(qint64 expected, qint64 maxBytes, ReadSome readSome)
 
 namespace {
 
-// The failures of open() for which QFileInfo::exists() is false too.
-bool missing(int error)
+Status openFailure(int error)
 {
-    return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG;
+    if (error == ELOOP)
+        return Status::LinkLoop;
+    // The failures for which QFileInfo::exists() is false too.
+    if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG)
+        return Status::NotFound;
+    return Status::Unreadable;
 }
 
 } // namespace
@@ -61,7 +68,7 @@ FileBytes DiskFileSource::read(const QString &path, qint64 maxBytes) const
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {missing(errno) ? Status::NotFound : Status::Unreadable, {}};
+        return {openFailure(errno), {}};
     struct stat status {};
     FileBytes result{Status::Unreadable, {}};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
@@ -83,8 +90,16 @@ FileBytes DiskFileSource::read(const QString &path, qint64 maxBytes) const
 {
     // One status lookup for a file that is there; the second only to name a failure.
     const QFileInfo info(path);
-    if (!info.isFile())
-        return {info.exists() ? Status::Unreadable : Status::NotFound, {}};
+    if (!info.isFile()) {
+        if (info.exists())
+            return {Status::Unreadable, {}};
+        std::error_code error;
+        static_cast<void>(
+            std::filesystem::status(std::filesystem::path(path.toStdU16String()), error));
+        return {error == std::errc::too_many_symbolic_link_levels ? Status::LinkLoop
+                                                                  : Status::NotFound,
+                {}};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {Status::Unreadable, {}};

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "data/set_file_lookup.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <optional>
 
 // What reading one file gave: its bytes, or why there are none.
 struct FileBytes {
-    enum class Status { Read, NotFound, Unreadable, TooLarge };
+    // LinkLoop: a symbolic link on the way leads back to itself.
+    enum class Status { Read, NotFound, Unreadable, TooLarge, LinkLoop };
     Status status = Status::NotFound;
     QByteArray bytes; // only with Status::Read
 };
@@ -17,6 +22,11 @@ public:
     virtual ~FileSource() = default;
     // The whole content of the regular file at `path`, unless it holds more than `maxBytes`.
     virtual FileBytes read(const QString &path, qint64 maxBytes) const = 0;
+    // The file that a set-file name not found as written stands for, looked up as Windows would.
+    virtual std::optional<FoundSetFile> findInexact(const QDir &, const QString &) const
+    {
+        return std::nullopt;
+    }
 };
 
 // Files on disk. Only regular files are read, so a folder, FIFO or device named as a set file
@@ -25,4 +35,9 @@ public:
 class DiskFileSource final : public FileSource {
 public:
     FileBytes read(const QString &path, qint64 maxBytes) const override;
+    std::optional<FoundSetFile> findInexact(const QDir &indexFolder,
+                                            const QString &written) const override
+    {
+        return findSetFile(indexFolder, written);
+    }
 };

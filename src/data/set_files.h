@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QString>
 
+// Far above any exercise file (255 entries); a larger file fails with the access failure.
+constexpr qint64 maxExerciseFileBytes = qint64(64) << 20;
+
 // One line of an index file: endings-file path, set name, word-file path, as written.
 struct IndexLine {
     QString endingsPath;
