@@ -20,7 +20,8 @@ namespace {
 
 const QString folder = u"/kurs"_s;
 const QString indexPath = folder + u"/kurs.ind"_s;
-const std::array<QString, 5> setFileNames = {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"s/e"_s};
+const std::array<QString, 5> setFilePaths = {folder + u"/a"_s, folder + u"/b"_s, folder + u"/c"_s,
+                                             folder + u"/d"_s, folder + u"/s/e"_s};
 
 bool sameSet(const DeclensionSet &a, const DeclensionSet &b)
 {
@@ -72,11 +73,14 @@ EntryWalk walkEntries(CourseReader &reader)
     return walk;
 }
 
-void checkSet(const DeclensionSet &set)
+// `previous` is the set before, whose words were checked already.
+void checkSet(const DeclensionSet &set, const DeclensionSet *previous)
 {
     FUZZ_REQUIRE(set.words.size() <= DeclensionSet::maxWords);
     FUZZ_REQUIRE(set.wordCount() == set.words.size());
     FUZZ_REQUIRE(set.endings.size() == 10);
+    if (previous && previous->words == set.words)
+        return; // lines naming one word file: its words were checked once
     for (const WordView word : set.words) {
         FUZZ_REQUIRE(!word.nominative.startsWith(u'#'));
         FUZZ_REQUIRE(static_cast<int>(word.gender) >= 0 && static_cast<int>(word.gender) <= 3);
@@ -93,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MemoryFileSource files;
     files.put(indexPath, parts[0]);
     for (qsizetype i = 1; i < parts.size(); ++i)
-        files.put(folder + u'/' + setFileNames[static_cast<size_t>(i - 1)], parts[i]);
+        files.put(setFilePaths[static_cast<size_t>(i - 1)], parts[i]);
 
     DeclensionSets sets(3); // a previous load's sets, which every load discards first
     CourseReader reader(files, indexPath);
@@ -101,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FUZZ_REQUIRE(sets.size() <= static_cast<size_t>(maxSets));
     int sum = 0;
-    for (const DeclensionSet &set : sets) {
-        checkSet(set);
-        sum += set.wordCount();
+    for (size_t i = 0; i < sets.size(); ++i) {
+        checkSet(sets[i], i > 0 ? &sets[i - 1] : nullptr);
+        sum += sets[i].wordCount();
     }
 
     // The walk goes through the load's own reader: a set file the load read comes from what it

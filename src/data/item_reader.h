@@ -61,7 +61,9 @@ private:
 
 // The scans' comparisons run once per character; traced by the fuzzer they would cost more than
 // the rest of a load. Their branches are covered through the callers.
-#if defined(__has_attribute)
+#if defined(__clang__)
+#define BEUGUNG_UNTRACED __attribute__((no_sanitize("coverage")))
+#elif defined(__has_attribute)
 #if __has_attribute(no_sanitize_coverage)
 #define BEUGUNG_UNTRACED __attribute__((no_sanitize_coverage))
 #endif
