@@ -60,6 +60,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setUpAccessibility();
     bool handleKeyRelease(int key);
     bool handleAnswerBoxKey(int key);
 

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// What a screen reader says about a control beside its name and role. It speaks the description
+// when the focus arrives, and again when the description of the focused control changes, so
+// each button and gender box names its key there, the answer box holds the open question, and
+// the control that takes the focus after a check carries the result.
+
+// Sets the accessible description and, when it changed, sends the event that tells assistive
+// technology (Qt 6.4's own setter sends none, so a reader would keep speaking the old text).
+void setAccessibleDescriptionNotified(QWidget *control, const QString &description);
+
+// Gives `control` the key that presses or toggles it ("F5", "Alt+L") and describes it by that
+// key alone: "Taste F5".
+void setControlKey(QWidget *control, const QString &key);
+
+// Describes `control` by its key, with `news` in front when there is any:
+// "richtig, 3 Punkte. Taste F5". Empty news leaves the key alone.
+void describeWithKey(QWidget *control, const QString &news = QString());
+
+// What a check found: "richtig, 3 Punkte", "falsch: die Form, mit Tipp 0 Punkte".
+QString checkResultDescription(bool formRight, bool genderRight, bool hintUsed, int points);
+
+// What the correction wrote: "Richtig wäre: rosam, f"; the ticked genders are joined by "/".
+QString correctionDescription(const QString &form, bool masculine, bool feminine, bool neuter);
