@@ -63,7 +63,7 @@ void Trainer::newQuestion()
     // Told before the focus arrives, so a screen reader reads the question with the box.
     describeWithKey(m_window.cmdNeu);
     describeWithKey(m_window.cmdKorr);
-    setAccessibleDescriptionNotified(m_window.txtLösung, m_window.lblAufgabe->text());
+    m_window.txtLösung->setAccessibleDescription(m_window.lblAufgabe->text());
     m_window.txtLösung->setFocus();
     setGenderBoxState(m_window.chkMaskulinum, 0);
     setGenderBoxState(m_window.chkFemininum, 0);

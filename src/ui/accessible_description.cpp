@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessible_description.h"
 
-#include <QAccessible>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -18,15 +17,6 @@ QString pointsText(int points)
 
 } // namespace
 
-void setAccessibleDescriptionNotified(QWidget *control, const QString &description)
-{
-    if (control->accessibleDescription() == description)
-        return;
-    control->setAccessibleDescription(description);
-    QAccessibleEvent event(control, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
 void setControlKey(QWidget *control, const QString &key)
 {
     control->setProperty(keyProperty, key);
@@ -41,7 +31,9 @@ void describeWithKey(QWidget *control, const QString &news)
         parts << news;
     if (!key.isEmpty())
         parts << u"Taste "_s + key;
-    setAccessibleDescriptionNotified(control, parts.join(u". "_s));
+    const QString description = parts.join(u". "_s);
+    if (control->accessibleDescription() != description) // Qt tells of a change even when none
+        control->setAccessibleDescription(description);
 }
 
 QString checkResultDescription(bool formRight, bool genderRight, bool hintUsed, int points)

@@ -7,11 +7,8 @@
 // What a screen reader says about a control beside its name and role. It speaks the description
 // when the focus arrives, and again when the description of the focused control changes, so
 // each button and gender box names its key there, the answer box holds the open question, and
-// the control that takes the focus after a check carries the result.
-
-// Sets the accessible description and, when it changed, sends the event that tells assistive
-// technology (Qt 6.4's own setter sends none, so a reader would keep speaking the old text).
-void setAccessibleDescriptionNotified(QWidget *control, const QString &description);
+// the control that takes the focus after a check carries the result. Qt's setter tells assistive
+// technology of every change itself.
 
 // Gives `control` the key that presses or toggles it ("F5", "Alt+L") and describes it by that
 // key alone: "Taste F5".
