@@ -59,12 +59,14 @@ void Trainer::newQuestion()
     m_window.cmdCheck->setEnabled(true);
     m_window.cmdHelp->setEnabled(true);
     m_window.cmdHelp->setProperty("tag", u"0"_s);
-    m_window.txtLösung->clear();
     // Told before the focus arrives, so a screen reader reads the question with the box.
     describeWithKey(m_window.cmdNeu);
     describeWithKey(m_window.cmdKorr);
     m_window.txtLösung->setAccessibleDescription(m_window.lblAufgabe->text());
+    // The box is emptied once it has the focus: a caret move in the box reported first would let
+    // a screen reader (Orca) take the focus as known already and skip the question.
     m_window.txtLösung->setFocus();
+    m_window.txtLösung->clear();
     setGenderBoxState(m_window.chkMaskulinum, 0);
     setGenderBoxState(m_window.chkFemininum, 0);
     setGenderBoxState(m_window.chkNeutrum, 0);

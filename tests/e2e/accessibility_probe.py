@@ -39,6 +39,8 @@ def on_event(event):
             events.append(("description", role, name, source.description))
         elif event.type.endswith("accessible-name"):
             events.append(("name", role, name, name))
+        elif event.type.startswith("object:text-caret-moved"):
+            events.append(("caret", role, name, event.detail1))
     except Exception as error:  # the object may be gone already; note it and go on
         events.append(("unreadable", str(event.type), str(error), ""))
 
@@ -106,6 +108,10 @@ def check_focus(role, name, description, since):
     if not told:
         fail('the description of "%s" changed without an event before the focus' % name)
     expect(told[-1][3], description, 'the description of "%s" when the focus arrived' % name)
+    # Orca takes a caret move in a box that has the focus by the time it looks as the focus
+    # arriving, and then stays silent when the focus event itself comes.
+    if any(e[0] == "caret" and e[2] == name for e in seen[:arrival]):
+        fail('the caret of "%s" moved before the focus arrived; Orca would not speak it' % name)
 
 
 pyatspi.Registry.registerEventListener(
@@ -113,6 +119,7 @@ pyatspi.Registry.registerEventListener(
     "object:state-changed:focused",
     "object:property-change:accessible-description",
     "object:property-change:accessible-name",
+    "object:text-caret-moved",
 )
 
 window = None
@@ -164,6 +171,8 @@ check_focus("push button", "Neue Frage", "Richtig wäre: tempus, n. Taste F5", m
 mark = len(events)
 keys("F5")
 pump(lambda: focus_arrived("text", "Lösung", mark), "focus in the answer box")
+# The box held the corrected form; emptying it must not get ahead of the focus.
+check_focus("text", "Lösung", question_label.name, mark)
 expect(control(window, "push button", "Korrektur").description, "Taste F7",
        "Korrektur after the next question")
 mark = len(events)
