@@ -5,10 +5,10 @@
 #include <QWidget>
 
 // What a screen reader says about a control beside its name and role. It speaks the description
-// when the focus arrives, and again when the description of the focused control changes, so
-// each button and gender box names its key there, the answer box holds the open question, and
-// the control that takes the focus after a check carries the result. Qt's setter tells assistive
-// technology of every change itself.
+// when the focus arrives, so each button and gender box names its key there, the answer box holds
+// the open question, and the control that takes the focus after a check carries the result; all
+// of it is in place before the focus moves. Qt's setter reports each change on the accessibility
+// bus itself, but without the new text, so Orca cannot speak a change that comes later.
 
 // Gives `control` the key that presses or toggles it ("F5", "Alt+L") and describes it by that
 // key alone: "Taste F5".
