@@ -122,7 +122,6 @@ pyatspi.Registry.registerEventListener(
     "object:text-caret-moved",
 )
 
-window = None
 pump(lambda: find_window() is not None, 'window "%s" on the bus' % WINDOW_TITLE)
 window = find_window()
 
