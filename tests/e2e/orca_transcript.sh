@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # How the trainer sounds under the Orca screen reader (not part of the suite: it needs orca and
 # speech-dispatcher, and what Orca says is for a person to judge). Starts Xvfb, a session bus,
-# the accessibility bus, speech-dispatcher with its dummy output, Orca in German and the trainer,
+# the accessibility bus, speech-dispatcher writing into a file, Orca in German and the trainer,
 # drives one question answered wrong and corrected and one answered right, and prints what Orca
 # spoke (from its debug log).
 #
@@ -19,12 +19,21 @@ DBUS_PID=
 ORCA_PID=
 stop_all() {
     [[ -e ${ORCA_LOG:-} ]] && cp "$ORCA_LOG" "$BEUGUNG_E2E_ARTIFACTS/orca.debug"
+    [[ -e ${SPOKEN:-} ]] && cp "$SPOKEN" "$BEUGUNG_E2E_ARTIFACTS/orca-spoken.txt"
     if [[ -n $ORCA_PID ]] && kill -0 "$ORCA_PID" 2>/dev/null; then
+        # Orca may hang in its own shut-down; it gets five seconds.
         kill "$ORCA_PID" 2>/dev/null || true
+        local waited=0
+        while kill -0 "$ORCA_PID" 2>/dev/null && ((waited++ < 50)); do sleep 0.1; done
+        kill -KILL "$ORCA_PID" 2>/dev/null || true
         wait "$ORCA_PID" 2>/dev/null || true
     fi
+    local pidfile
+    for pidfile in "${XDG_RUNTIME_DIR:-/nonexistent}"/speech-dispatcher/pid/*.pid; do
+        [[ -e $pidfile ]] && kill "$(cat "$pidfile")" 2>/dev/null || true
+    done
     cleanup
-    # The accessibility bus, its registry and speech-dispatcher end with the session bus.
+    # The accessibility bus and its registry end with the session bus.
     if [[ -n $DBUS_PID ]] && kill -0 "$DBUS_PID" 2>/dev/null; then
         kill "$DBUS_PID" 2>/dev/null || true
         wait "$DBUS_PID" 2>/dev/null || true
@@ -37,12 +46,22 @@ printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind
 
 start_xvfb
 export HOME=$E2E_TMP/home XDG_RUNTIME_DIR=$E2E_TMP/runtime XDG_CONFIG_HOME=$E2E_TMP/home/.config
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
-cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'EOF'
-AddModule "dummy" "sd_dummy" ""
-DefaultModule dummy
-LogLevel 3
+# speech-dispatcher with a voice that writes each text it is given into a file: its generic module
+# runs a command in place of a synthesizer (there is no sound device here for the dummy module).
+SPOKEN=$E2E_TMP/spoken.txt
+SPEECHD_CONFIG=$XDG_CONFIG_HOME/speech-dispatcher
+mkdir -p "$SPEECHD_CONFIG"
+# $DATA is the text; speech-dispatcher fills it in.
+cat >"$SPEECHD_CONFIG/datei.conf" <<'EOF'
+GenericExecuteSynth "printf '%s\\n' \'$DATA\' >> SPOKEN_FILE"
+AddVoice "de" "MALE1" "de"
+GenericLanguage "de" "de" "utf-8"
 EOF
+sed -i "s|SPOKEN_FILE|$SPOKEN|" "$SPEECHD_CONFIG/datei.conf"
+# libao is the one audio method that opens without a sound server (pulse, ALSA); the module never
+# plays anything.
+printf 'AddModule "datei" "sd_generic" "%s"\nDefaultModule datei\nAudioOutputMethod "libao"\n' \
+    "$SPEECHD_CONFIG/datei.conf" >"$SPEECHD_CONFIG/speechd.conf"
 
 dbus-daemon --session --nofork --nopidfile --print-address=3 \
     3>"$E2E_TMP/bus-address" >"$E2E_TMP/dbus.log" 2>&1 &
@@ -105,3 +124,6 @@ wait_program_end
 settle
 echo "--- what Orca spoke (its key echo marks each key):"
 grep 'SPEECH OUTPUT' "$ORCA_LOG" | sed "s/^.*SPEECH OUTPUT: /    /; s/ *{'established': [A-Za-z]*}\$//"
+echo "--- what speech-dispatcher was given to speak:"
+sed 's/^/    /' "$SPOKEN" 2>/dev/null ||
+    echo "    (nothing: see the logs in $XDG_RUNTIME_DIR/speech-dispatcher/log)"
