@@ -40,8 +40,10 @@ SessionEnd::SessionEnd(std::function<void()> closeWindow, std::function<void()> 
     SessionEnd *expected = nullptr;
     if (!currentSessionEnd.compare_exchange_strong(expected, this))
         throw std::logic_error("only one SessionEnd at a time");
-    if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        currentSessionEnd.store(nullptr);
         throw std::runtime_error("no pipe for the signals");
+    }
     signalPipeWriteEnd.store(m_pipe[1]);
     m_notifier = std::make_unique<QSocketNotifier>(m_pipe[0], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &SessionEnd::onSignal);

@@ -187,8 +187,9 @@ TEST(DurableAppend, AProcessKilledWhileCreatingTheFileLeavesNoFile)
             killedAtFirstWrite(encoded(path), way, afterTheBytes);
             EXPECT_FALSE(QFileInfo::exists(path))
                 << "Bilanz.txt of " << QFileInfo(path).size() << " bytes left";
-            if (way.anonymousTempFiles)
+            if (way.anonymousTempFiles) {
                 EXPECT_EQ(entriesOf(folder.path()), QStringList());
+            }
             ASSERT_FALSE(appendDurably(encoded(path), heading, row).has_value());
             EXPECT_EQ(folder.read(u"Bilanz.txt"_s), heading + row);
         }
