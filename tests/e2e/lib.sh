@@ -56,7 +56,13 @@ report_state() {
             echo "--- screen saved as $BEUGUNG_E2E_ARTIFACTS/$TEST_NAME-failure.png"
     fi
     echo "--- Bilanz.txt:"
-    if [[ -e $BILANZ ]]; then od -c "$BILANZ"; else echo "  (none)"; fi
+    if [[ -f $BILANZ ]]; then
+        od -c "$BILANZ"
+    elif [[ -e $BILANZ ]]; then
+        ls -l "$BILANZ" # reading a FIFO would block
+    else
+        echo "  (none)"
+    fi
     echo "--- program output:"
     sed 's/^/  /' "$E2E_TMP/program.log" 2>/dev/null || true
 }
