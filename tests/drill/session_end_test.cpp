@@ -128,17 +128,6 @@ TEST(SessionEnd, TheRowAtExitIsWrittenOnceWhenTheWindowNeverClosed)
     EXPECT_EQ(s.bilanz(), oneRow("3", "3"));
 }
 
-TEST(SessionEnd, TheApplicationClosingItsWindowsWritesOneRow)
-{
-    // Qt answers the session manager's request to quit by closing every window.
-    Session s;
-    s.t.start(s.course());
-    s.answerOneQuestion();
-    QApplication::closeAllWindows();
-    EXPECT_EQ(s.t.processEnds, 1);
-    EXPECT_EQ(s.bilanz(), oneRow("3", "3"));
-}
-
 TEST(SessionEnd, ASignalIgnoredAtStartStaysIgnored)
 {
     // nohup starts a program with SIGHUP ignored: the user asked it to outlive the terminal.
@@ -174,6 +163,21 @@ TEST(SessionEnd, TheFormerHandlersComeBackAfterwards)
     struct sigaction after {};
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(SessionEnd, TheSessionManagersQuitClosesTheWindowAndWritesOneRow)
+{
+    // At logout the session manager tells the application to die, which Qt turns into a quit
+    // event that closes every window. (Last in this file: the quit is left pending for the rest
+    // of the process.)
+    Session s;
+    s.t.start(s.course());
+    s.answerOneQuestion();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_EQ(s.t.processEnds, 1);
+    EXPECT_FALSE(s.t.window.isVisible());
+    EXPECT_EQ(s.bilanz(), oneRow("3", "3"));
 }
 
 } // namespace
