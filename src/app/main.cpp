@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    SessionEnd::holdSignalsBack();
     QApplication app(argc, argv);
     QTranslator qtGerman; // dialogs and message boxes speak German like the window
     if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -18,6 +19,15 @@ std::atomic<int> signalPipeWriteEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<SessionEnd *> currentSessionEnd{nullptr};
 std::function<void()> *rowAtExit = nullptr;
+
+sigset_t handledSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+        sigaddset(&set, signalNumber);
+    return set;
+}
 
 extern "C" void forwardSignal(int signalNumber)
 {
@@ -59,6 +69,10 @@ SessionEnd::SessionEnd(std::function<void()> closeWindow, std::function<void()> 
         handled.installed = ::sigaction(handled.signal, &action, &handled.previous) == 0;
     }
 
+    // A signal held back since holdSignalsBack() arrives now, into the pipe.
+    const sigset_t handled = handledSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
+
     rowAtExit = &m_writeRowAtExit;
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(&SessionEnd::atProcessExit); });
@@ -76,6 +90,12 @@ SessionEnd::~SessionEnd()
     ::close(m_pipe[0]);
     ::close(m_pipe[1]);
     currentSessionEnd.store(nullptr);
+}
+
+void SessionEnd::holdSignalsBack()
+{
+    const sigset_t handled = handledSignals();
+    ::pthread_sigmask(SIG_BLOCK, &handled, nullptr);
 }
 
 void SessionEnd::onSignal()

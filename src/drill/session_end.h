@@ -22,6 +22,11 @@ public:
     SessionEnd(std::function<void()> closeWindow, std::function<void()> writeRowAtExit);
     ~SessionEnd() override;
 
+    // Called first thing in main(): holds the three signals back in this thread and in every
+    // thread started after it, until a SessionEnd exists to handle them. A logout during start-up
+    // then still closes the trainer normally, and no thread of Qt's ever runs the handler.
+    static void holdSignalsBack();
+
     SessionEnd(const SessionEnd &) = delete;
     SessionEnd &operator=(const SessionEnd &) = delete;
 

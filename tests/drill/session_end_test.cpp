@@ -100,6 +100,19 @@ TEST(SessionEnd, ASignalDuringTheStartUpDialogWritesOneRow)
     EXPECT_EQ(s.bilanz(), oneRow("0", "0"));
 }
 
+TEST(SessionEnd, ASignalHeldBackDuringStartUpClosesTheWindowOnceItIsThere)
+{
+    const DefaultDisposition byDefault(SIGTERM);
+    SessionEnd::holdSignalsBack();
+    ::raise(SIGTERM); // a logout while Qt and the window are still being set up
+    Session s;
+    // The first event loop to run is the start-up dialog's.
+    s.t.prompts.whileDialogOpen = [&s] { s.waitForTheEnd(); };
+    s.t.trainer.startUp();
+    EXPECT_EQ(s.t.processEnds, 1);
+    EXPECT_EQ(s.bilanz(), oneRow("0", "0"));
+}
+
 TEST(SessionEnd, SignalsThatComeTogetherOrAfterTheCloseAddNoRow)
 {
     const DefaultDisposition term(SIGTERM);
