@@ -61,6 +61,10 @@ int main(int argc, char *argv[])
         u"Schreibt die Tabelle als druckbare HTML-Seite in DATEI, statt sie auszugeben."_s,
         u"DATEI"_s);
     parser.addOption(htmlOption);
+    const QCommandLineOption blankOption(
+        u"leer"_s, u"Das Blatt für die Schüler: alle Formen außer dem Nominativ Singular leer."_s);
+    const QCommandLineOption titleOption(u"titel"_s, u"Die Überschrift des Blatts."_s, u"TEXT"_s);
+    parser.addOptions({blankOption, titleOption});
     parser.addPositionalArgument(u"INDEX.ind"_s,
                                  u"Die Index-Datei des Kurses, wie sie der Trainer lädt."_s);
     parser.process(app);
@@ -70,12 +74,22 @@ int main(int argc, char *argv[])
         return failed;
     }
 
+    if ((parser.isSet(blankOption) || parser.isSet(titleOption)) && !parser.isSet(htmlOption)) {
+        write(stderr, u"--leer und --titel gelten für das Blatt: bitte mit --html DATEI.\n"_s);
+        return failed;
+    }
+
     const QString indexPath = arguments.constFirst();
     DeclensionSets sets;
     LoadDiagnostics diagnostics;
     const LoadResult result = loadIndexFile(indexPath, sets, &diagnostics);
     const QString indexName = QFileInfo(indexPath).fileName();
-    const QStringList warnings = courseWarnings(indexName, sets, diagnostics);
+    QStringList warnings = courseWarnings(indexName, sets, diagnostics);
+    if (!result.failure && sets.empty())
+        warnings
+            << u"Warnung: Die Index-Datei nennt keinen Satz; der Trainer hat nichts abzufragen "
+               u"(Datei "_s +
+                   indexName + u", Zeile 1)"_s;
     for (const QString &warning : warnings)
         write(stderr, warning + u'\n');
     if (result.failure) {
@@ -87,7 +101,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(htmlOption)) {
         QSaveFile page(parser.value(htmlOption));
         if (!page.open(QIODevice::WriteOnly) ||
-            page.write(declensionTableHtml(indexName, sets, diagnostics).toUtf8()) < 0 ||
+            page.write(declensionTableHtml(indexName, sets, diagnostics,
+                                           {parser.isSet(blankOption), parser.value(titleOption)})
+                           .toUtf8()) < 0 ||
             !page.commit()) {
             write(stderr, u"Fehler: Die Datei %1 kann nicht geschrieben werden: %2\n"_s.arg(
                               page.fileName(), page.errorString()));
