@@ -72,10 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{u"mīles, mīlitis m.", S::ConsonantMf, u"milit", u"militis", G::Masculine},
         PlacementCase{u"homō, -inis m.", S::ConsonantMf, u"homin", u"hominis", G::Masculine},
         PlacementCase{u"virtūs, -ūtis f.", S::ConsonantMf, u"virtut", u"virtutis", G::Feminine},
-        PlacementCase{u"coniunx, -iugis m./f.", S::ConsonantMf, u"coniug", u"coniugis",
-                      G::Common},
-        PlacementCase{u"sanguis, -inis m.", S::ConsonantMf, u"sanguin", u"sanguinis",
-                      G::Masculine},
+        PlacementCase{u"coniunx, -iugis m./f.", S::ConsonantMf, u"coniug", u"coniugis", G::Common},
+        PlacementCase{u"sanguis, -inis m.", S::ConsonantMf, u"sanguin", u"sanguinis", G::Masculine},
         PlacementCase{u"dux, ducis c.", S::ConsonantMf, u"duc", u"ducis", G::Common},
         PlacementCase{u"pater, -tris m.", S::ConsonantMf, u"patr", u"patris", G::Masculine},
         PlacementCase{u"māter, mātris f.", S::ConsonantMf, u"matr", u"matris", G::Feminine},
@@ -109,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{u"mare, -is n. Meer", S::IStemN, u"mar", u"maris", G::Neuter},
         PlacementCase{u"animal, -ālis n.", S::IStemN, u"animal", u"animalis", G::Neuter},
         PlacementCase{u"exemplar, -āris n.", S::IStemN, u"exemplar", u"exemplaris", G::Neuter},
-        PlacementCase{u"pulvīnar, pulvīnāris n.", S::IStemN, u"pulvinar", u"pulvinaris",
-                      G::Neuter},
+        PlacementCase{u"pulvīnar, pulvīnāris n.", S::IStemN, u"pulvinar", u"pulvinaris", G::Neuter},
         // u-declension, the neuters cornu and genu apart
         PlacementCase{u"manus, -ūs f.", S::UMf, u"man", u"manus", G::Feminine},
         PlacementCase{u"senātus, senātūs m.", S::UMf, u"senat", u"senatus", G::Masculine},
@@ -120,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{u"rēs, reī f.", S::E, u"r", u"rei", G::Feminine},
         PlacementCase{u"diēs, -ēī m.", S::E, u"di", u"diei", G::Masculine},
         // blanks and tabs anywhere, a comment behind the line
-        PlacementCase{u"\t lex ,\tlegis\tf.  Gesetz # Lektion 3", S::ConsonantMf, u"leg",
-                      u"legis", G::Feminine}));
+        PlacementCase{u"\t lex ,\tlegis\tf.  Gesetz # Lektion 3", S::ConsonantMf, u"leg", u"legis",
+                      G::Feminine}));
 
 // Lines kursbau leaves out, each with its reason; empty lines and comments are no entries.
 TEST(VocabularyList, LeavesOutWhatItCannotReadOrDecideAndNamesTheLine)
@@ -192,7 +189,8 @@ TEST(VocabularyList, ASetTakesAtMost255Words)
     const CoursePlan plan = planCourse(u"viele.txt"_s, list);
     EXPECT_EQ(plan.nouns.size(), 255u);
     ASSERT_EQ(plan.warnings.size(), 1);
-    EXPECT_TRUE(plan.warnings[0].contains(u"hat schon 255 Wörter"_s)) << plan.warnings[0].toStdString();
+    EXPECT_TRUE(plan.warnings[0].contains(u"hat schon 255 Wörter"_s))
+        << plan.warnings[0].toStdString();
     EXPECT_TRUE(plan.warnings[0].endsWith(u"(Datei viele.txt, Zeile 256)"_s));
 }
 
@@ -223,32 +221,31 @@ class Abbreviations : public ::testing::TestWithParam<AbbreviationCase> {};
 TEST_P(Abbreviations, AreCompletedByTheDictionaryConvention)
 {
     const AbbreviationCase &c = GetParam();
-    const std::optional<QString> genitive = completedGenitive(QString::fromUtf16(c.nominative),
-                                                              QString::fromUtf16(c.abbreviation));
+    const std::optional<QString> genitive =
+        completedGenitive(QString::fromUtf16(c.nominative), QString::fromUtf16(c.abbreviation));
     if (QString::fromUtf16(c.genitive).isEmpty())
         EXPECT_FALSE(genitive.has_value()) << genitive->toStdString();
     else
         EXPECT_EQ(genitive.value_or(u"(keiner)"_s), QString::fromUtf16(c.genitive));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Abbreviations,
-    ::testing::Values(AbbreviationCase{u"templum", u"i", u"templi"},
-                      AbbreviationCase{u"puer", u"i", u"pueri"},
-                      AbbreviationCase{u"corpus", u"oris", u"corporis"},
-                      AbbreviationCase{u"nomen", u"inis", u"nominis"},
-                      AbbreviationCase{u"manus", u"us", u"manus"},
-                      AbbreviationCase{u"cornu", u"us", u"cornus"},
-                      AbbreviationCase{u"dies", u"ei", u"diei"},
-                      AbbreviationCase{u"mare", u"is", u"maris"},
-                      AbbreviationCase{u"animal", u"is", u"animalis"},
-                      AbbreviationCase{u"virgo", u"inis", u"virginis"},
-                      AbbreviationCase{u"frater", u"tris", u"fratris"},
-                      AbbreviationCase{u"ager", u"gri", u"agri"},
-                      AbbreviationCase{u"coniunx", u"iugis", u"coniugis"},
-                      AbbreviationCase{u"rex", u"is", u""},
-                      AbbreviationCase{u"pax", u"cis", u""},
-                      AbbreviationCase{u"rosa", u"i", u""}));
+INSTANTIATE_TEST_SUITE_P(Cases, Abbreviations,
+                         ::testing::Values(AbbreviationCase{u"templum", u"i", u"templi"},
+                                           AbbreviationCase{u"puer", u"i", u"pueri"},
+                                           AbbreviationCase{u"corpus", u"oris", u"corporis"},
+                                           AbbreviationCase{u"nomen", u"inis", u"nominis"},
+                                           AbbreviationCase{u"manus", u"us", u"manus"},
+                                           AbbreviationCase{u"cornu", u"us", u"cornus"},
+                                           AbbreviationCase{u"dies", u"ei", u"diei"},
+                                           AbbreviationCase{u"mare", u"is", u"maris"},
+                                           AbbreviationCase{u"animal", u"is", u"animalis"},
+                                           AbbreviationCase{u"virgo", u"inis", u"virginis"},
+                                           AbbreviationCase{u"frater", u"tris", u"fratris"},
+                                           AbbreviationCase{u"ager", u"gri", u"agri"},
+                                           AbbreviationCase{u"coniunx", u"iugis", u"coniugis"},
+                                           AbbreviationCase{u"rex", u"is", u""},
+                                           AbbreviationCase{u"pax", u"cis", u""},
+                                           AbbreviationCase{u"rosa", u"i", u""}));
 
 TEST(GenderTokens, AreTheDictionaryAbbreviations)
 {

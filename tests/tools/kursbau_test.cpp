@@ -94,8 +94,8 @@ TEST_F(Kursbau, AChapterBecomesACourseWithEveryFormAndGenderOfTheGrammar)
            u"regibus"_s, u"reges"_s, u"regibus"_s}}},
         {u"pater"_s,
          {GenderCode::Masculine,
-          {u"pater"_s, u"patris"_s, u"patri"_s, u"patrem"_s, u"patre"_s, u"patres"_s,
-           u"patrum"_s, u"patribus"_s, u"patres"_s, u"patribus"_s}}},
+          {u"pater"_s, u"patris"_s, u"patri"_s, u"patrem"_s, u"patre"_s, u"patres"_s, u"patrum"_s,
+           u"patribus"_s, u"patres"_s, u"patribus"_s}}},
         {u"corpus"_s,
          {GenderCode::Neuter,
           {u"corpus"_s, u"corporis"_s, u"corpori"_s, u"corpus"_s, u"corpore"_s, u"corpora"_s,
@@ -110,8 +110,8 @@ TEST_F(Kursbau, AChapterBecomesACourseWithEveryFormAndGenderOfTheGrammar)
            u"urbibus"_s, u"urbes"_s, u"urbibus"_s}}},
         {u"turris"_s,
          {GenderCode::Feminine,
-          {u"turris"_s, u"turris"_s, u"turri"_s, u"turrim"_s, u"turri"_s, u"turres"_s,
-           u"turrium"_s, u"turribus"_s, u"turres"_s, u"turribus"_s}}},
+          {u"turris"_s, u"turris"_s, u"turri"_s, u"turrim"_s, u"turri"_s, u"turres"_s, u"turrium"_s,
+           u"turribus"_s, u"turres"_s, u"turribus"_s}}},
         {u"mare"_s,
          {GenderCode::Neuter,
           {u"mare"_s, u"maris"_s, u"mari"_s, u"mare"_s, u"mari"_s, u"maria"_s, u"marium"_s,
@@ -126,8 +126,8 @@ TEST_F(Kursbau, AChapterBecomesACourseWithEveryFormAndGenderOfTheGrammar)
            u"manibus"_s, u"manus"_s, u"manibus"_s}}},
         {u"cornu"_s,
          {GenderCode::Neuter,
-          {u"cornu"_s, u"cornus"_s, u"cornu"_s, u"cornu"_s, u"cornu"_s, u"cornua"_s,
-           u"cornuum"_s, u"cornibus"_s, u"cornua"_s, u"cornibus"_s}}},
+          {u"cornu"_s, u"cornus"_s, u"cornu"_s, u"cornu"_s, u"cornu"_s, u"cornua"_s, u"cornuum"_s,
+           u"cornibus"_s, u"cornua"_s, u"cornibus"_s}}},
         {u"res"_s,
          {GenderCode::Feminine,
           {u"res"_s, u"rei"_s, u"rei"_s, u"rem"_s, u"re"_s, u"res"_s, u"rerum"_s, u"rebus"_s,
@@ -156,7 +156,8 @@ TEST_F(Kursbau, WritesTheBundledCoursesSetsInCodePage1252WithCrLf)
     const QByteArray index = readFile(folder.filePath(u"kurs/lektion-12.ind"_s));
     EXPECT_EQ(index, readFile(courseFolder + u"/Latein.ind"_s));
     for (const QString &name : QDir(courseFolder).entryList({u"*-Endungen.txt"_s}))
-        EXPECT_EQ(readFile(folder.filePath(u"kurs/"_s + name)), readFile(courseFolder + u'/' + name))
+        EXPECT_EQ(readFile(folder.filePath(u"kurs/"_s + name)),
+                  readFile(courseFolder + u'/' + name))
             << name.toStdString();
     EXPECT_EQ(readFile(folder.filePath(u"kurs/3-misch-Woerter.txt"_s)),
               crlfLines({"civis,civ,m/f", "navis,nav,f", "nubes,nub,f", "hostis,host,m",
@@ -168,7 +169,8 @@ TEST_F(Kursbau, WritesTheBundledCoursesSetsInCodePage1252WithCrLf)
 TEST_F(Kursbau, WritesOnlyTheSetsThatGetWordsAndAnswersInTheListsCodePage)
 {
     // Code page 1252 with lone CR line ends, a German meaning with ö and a Latin ë.
-    folder.write(u"liste.txt"_s, QByteArray("rosa, rosae f. R\xF6schen\ra\xEBr, a\xEBris m. Luft\r"));
+    folder.write(u"liste.txt"_s,
+                 QByteArray("rosa, rosae f. R\xF6schen\ra\xEBr, a\xEBris m. Luft\r"));
     const ToolRun result = run({u"liste.txt"_s, u"-o"_s, u"."_s});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(folder.read(u"liste.ind"_s),
@@ -270,8 +272,12 @@ protected:
     {
         folder.write(u"lex/modeles.la"_s,
                      "! Modelle wie in Collatinus\n"
-                     "$uita=\xC4\x83;\xC4\x83;\xC4\x83m;\xC4\x81""e;\xC4\x81""e;\xC4\x81;"
-                     "\xC4\x81""e;\xC4\x81""e;\xC4\x81s;\xC4\x81r\xC5\xADm;\xC4\xABs;\xC4\xABs\n"
+                     "$uita=\xC4\x83;\xC4\x83;\xC4\x83m;\xC4\x81"
+                     "e;\xC4\x81"
+                     "e;\xC4\x81;"
+                     "\xC4\x81"
+                     "e;\xC4\x81"
+                     "e;\xC4\x81s;\xC4\x81r\xC5\xADm;\xC4\xABs;\xC4\xABs\n"
                      "\n"
                      "modele:uita\nR:1:1,0\ndes:1-12:1:$uita\npos:n\n\n"
                      "modele:miles\nR:2:K\ndes:1,2:2:-;-\n"
@@ -285,7 +291,8 @@ protected:
                      "r\xC5\x8Fsa|uita|||ae, f.|63\n"
                      "rex=r\xC4\x93x|miles|r\xC4\x93g||regis, m.|2196\n"
                      "Rex2=R\xC4\x93x|miles|R\xC4\x93g||R\xC4\x93gis, f.|9\n"
-                     "nox=n\xC5\x8Dx|ciuis|n\xC5\x8D""ct||noctis, f.|1104\n"
+                     "nox=n\xC5\x8Dx|ciuis|n\xC5\x8D"
+                     "ct||noctis, f.|1104\n"
                      "hiems=hi\xC4\x93ms|miles|hi\xC4\x95m||hiemis, m.|51\n"
                      "arx=\xC4\x81rx|miles|\xC4\x81rc||arcis, f.|206\n"
                      "pulvinar=p\xC5\xABlv\xC4\xABn\xC4\x83r|corpus|p\xC5\xABlv\xC4\xABn\xC4\x81r||"
@@ -298,16 +305,15 @@ protected:
 TEST_F(KursbauLexicon, WarnsWhereTheLexiconGivesAnotherGenderOrOtherForms)
 {
     folder.write(u"l.txt"_s, "rosa, -ae f.\n"
-                             "rex, regis f.\n"     // wrong gender
-                             "nox, nocis f.\n"     // a typo in the genitive
+                             "rex, regis f.\n" // wrong gender
+                             "nox, nocis f.\n" // a typo in the genitive
                              "urbs, urbis f.\n"
-                             "civis, -is m/f\n"    // common gender beside the lexicon's m.
-                             "hiems, hiemis f.\n"  // the lexicon's slip: masculine
-                             "arx, arcis f.\n"     // the lexicon's slip: genitive plural arcum
+                             "civis, -is m/f\n"     // common gender beside the lexicon's m.
+                             "hiems, hiemis f.\n"   // the lexicon's slip: masculine
+                             "arx, arcis f.\n"      // the lexicon's slip: genitive plural arcum
                              "pulvinar, -aris n.\n" // the lexicon's slip: declined like corpus
                              "nauta, -ae m.\n");    // not in this lexicon
-    const ToolRun result =
-        run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(QString::fromUtf8(result.err),
               u"Hinweis: „nauta“ steht nicht als Substantiv im Lexikon von Collatinus (Datei "
@@ -325,8 +331,7 @@ TEST_F(KursbauLexicon, WarnsWhereTheLexiconGivesAnotherGenderOrOtherForms)
 TEST_F(KursbauLexicon, ANounTheLexiconLacksIsOnlyANote)
 {
     folder.write(u"l.txt"_s, "nauta, -ae m.\n");
-    const ToolRun result =
-        run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.err.startsWith("Hinweis: ")) << result.err.toStdString();
 }
@@ -334,8 +339,7 @@ TEST_F(KursbauLexicon, ANounTheLexiconLacksIsOnlyANote)
 TEST_F(Kursbau, WithoutTheLexiconSaysHowToGetItAndWritesNothing)
 {
     folder.write(u"l.txt"_s, "rosa, -ae f.\n");
-    const ToolRun result =
-        run({u"--lexikon-ordner"_s, u"fehlt"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"fehlt"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("apt install collatinus")) << result.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"kurs"_s)));
