@@ -9,6 +9,8 @@ with_tests=false
 [[ "${1:-}" == "--test" || "${1:-}" == "--check" ]] && with_tests=true
 if $with_tests; then
     packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales)
+    # kursbau's lexicon check is tested against the real collatinus lexicon too.
+    packages+=(collatinus)
 fi
 # `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.
 if [[ "${1:-}" == "--check" ]]; then

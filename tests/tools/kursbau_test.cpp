@@ -298,7 +298,8 @@ protected:
                      "pulvinar=p\xC5\xABlv\xC4\xABn\xC4\x83r|corpus|p\xC5\xABlv\xC4\xABn\xC4\x81r||"
                      "aris, n.|15\n"
                      "civis=c\xC4\xABv\xC4\xADs|ciuis|c\xC4\xABv||is, m.|1285\n"
-                     "urbs|ciuis|urb||urbis, f.|2037\n");
+                     "urbs|ciuis|urb||urbis, f.|2037\n"
+                     "venter=v\xC4\x93nt\xC4\x95r|miles|v\xC4\x93ntr||tris, m.|126\n");
     }
 };
 
@@ -326,6 +327,18 @@ TEST_F(KursbauLexicon, WarnsWhereTheLexiconGivesAnotherGenderOrOtherForms)
               u"Genitiv Plural nocum statt noctium; Dativ Plural nocibus statt noctibus; "
               u"Akkusativ Plural noces statt noctes oder noctis; Ablativ Plural nocibus statt "
               u"noctibus (Datei l.txt, Zeile 3)\n"_s);
+}
+
+// Where the lexicon itself strays, school grammar is the measure: hiems is feminine.
+TEST_F(KursbauLexicon, ChecksTheLexiconsOwnSlipsAgainstSchoolGrammar)
+{
+    folder.write(u"l.txt"_s, "hiems, hiemis m.\nventer, ventris m.\n");
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: Geschlecht m statt f "
+              u"(so die Schulgrammatik; das Lexikon nennt hier irrtümlich m) (Datei l.txt, Zeile "
+              u"1)\n"_s);
 }
 
 TEST_F(KursbauLexicon, ANounTheLexiconLacksIsOnlyANote)

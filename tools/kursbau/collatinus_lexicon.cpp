@@ -28,12 +28,8 @@ std::vector<int> morphos(const QString &intervals)
         const QStringList bounds = part.split(u'-');
         const int first = bounds.at(0).toInt();
         const int last = bounds.size() > 1 ? bounds.at(1).toInt() : first;
-        for (int m = first; m <= last && m <= CollatinusLexicon::formCount; ++m) {
-            if (m >= 1)
-                result.push_back(m);
-        }
-        if (last - first > 1000)
-            break;
+        for (int m = std::max(first, 1); m <= last && m <= CollatinusLexicon::formCount; ++m)
+            result.push_back(m);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <limits>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -15,30 +16,27 @@ namespace {
 // 6 ablative, then the plural) of each case of the trainer's case table.
 constexpr std::array<int, 10> lexiconForm{1, 4, 5, 3, 6, 7, 10, 11, 9, 12};
 
-struct SchoolForm {
-    int caseIndex;
-    QString form;
-};
-
-// Where the lexicon strays from the school grammars the course follows.
+// Where the lexicon strays from the school grammars the course follows: the school's gender, a
+// paradigm model to decline the lemma by instead, and the school's forms of some cases (case
+// index of the trainer's case table, every form the school accepts), which stand in place of the
+// lexicon's.
 struct LexiconSlip {
     std::optional<GenderCode> gender;
     QString model;
-    std::vector<SchoolForm> forms;
+    std::map<int, QStringList> forms;
 };
 
 const QHash<QString, LexiconSlip> &lexiconSlips()
 {
     static const QHash<QString, LexiconSlip> slips{
         {u"hiems"_s, {GenderCode::Feminine, {}, {}}},
-        {u"arx"_s, {{}, {}, {{7, u"arcium"_s}}}},
+        {u"arx"_s, {{}, {}, {{7, {u"arcium"_s}}}}},
         {u"pulvinar"_s, {{}, u"animal"_s, {}}},
-        {u"venter"_s, {{}, {}, {{7, u"ventrium"_s}}}},
-        {u"caro"_s, {{}, {}, {{7, u"carnium"_s}}}},
-        {u"panis"_s, {{}, {}, {{7, u"panum"_s}}}},
-        // Dative singular cornu and genu beside cornui, genui.
-        {u"cornu"_s, {{}, {}, {{3, u"cornu"_s}}}},
-        {u"genu"_s, {{}, {}, {{3, u"genu"_s}}}},
+        {u"venter"_s, {{}, {}, {{7, {u"ventrium"_s}}}}},
+        {u"caro"_s, {{}, {}, {{7, {u"carnium"_s}}}}},
+        {u"panis"_s, {{}, {}, {{7, {u"panum"_s}}}}},
+        {u"cornu"_s, {{}, {}, {{3, {u"cornu"_s, u"cornui"_s}}}}},
+        {u"genu"_s, {{}, {}, {{3, {u"genu"_s, u"genui"_s}}}}},
     };
     return slips;
 }
@@ -65,9 +63,16 @@ QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &e
 {
     QStringList found;
     const GenderCode gender = noun.entry.gender;
-    const bool slipGender = slip && slip->gender && *slip->gender == gender;
-    if (entry.gender && !slipGender && !gendersAgree(gender, *entry.gender))
+    if (slip && slip->gender) {
+        if (*slip->gender != gender)
+            found << u"Geschlecht "_s + genderText(gender) + u" statt "_s +
+                         genderText(*slip->gender) +
+                         u" (so die Schulgrammatik; das Lexikon nennt "
+                         u"hier irrtümlich "_s +
+                         (entry.gender ? genderText(*entry.gender) : u"keines"_s) + u')';
+    } else if (entry.gender && !gendersAgree(gender, *entry.gender)) {
         found << u"Geschlecht "_s + genderText(gender) + u" statt "_s + genderText(*entry.gender);
+    }
     if (entry.pluralOnly)
         found << u"im Lexikon nur im Plural"_s;
     CaseTable cases;
@@ -76,17 +81,15 @@ QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &e
     const auto &endings = courseSetInfo(noun.placement.set).endings;
     for (int k = 1; k <= CaseTable::size; ++k) {
         const QString form = expectedForm(endings, word, k);
-        const QString plainForm = CollatinusLexicon::plain(form);
-        const QStringList &known = entry.forms.at(lexiconForm.at(k - 1) - 1);
-        if (known.contains(plainForm))
-            continue;
-        bool school = false;
+        QStringList known = entry.forms.at(lexiconForm.at(k - 1) - 1);
         if (slip) {
-            for (const SchoolForm &schoolForm : slip->forms)
-                school = school || (schoolForm.caseIndex == k &&
-                                    CollatinusLexicon::plain(schoolForm.form) == plainForm);
+            if (const auto school = slip->forms.find(k); school != slip->forms.end()) {
+                known.clear();
+                for (const QString &schoolForm : school->second)
+                    known << CollatinusLexicon::plain(schoolForm);
+            }
         }
-        if (school)
+        if (known.contains(CollatinusLexicon::plain(form)))
             continue;
         found << cases.name(k) + u' ' + form + u" statt "_s +
                      (known.isEmpty() ? u"(keine Form)"_s : known.join(u" oder "_s));
