@@ -37,6 +37,8 @@ QString escapedForTerminal(const QString &text)
 
 void writeEscaped(std::FILE *stream, const QString &text)
 {
+    if (stream == stderr)
+        std::fflush(stdout); // a warning stays after the lines it follows, also in a pipe
     const QByteArray bytes = escapedForTerminal(text).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
