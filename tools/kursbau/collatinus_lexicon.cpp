@@ -71,13 +71,20 @@ std::optional<CollatinusLexicon> CollatinusLexicon::load(const QString &folder, 
                 u" lassen sich nicht lesen. Installieren mit: sudo apt install collatinus"_s;
         return std::nullopt;
     }
-    CollatinusLexicon lexicon;
-    lexicon.readModels(*models);
-    lexicon.readLemmas(*lemmas);
-    if (lexicon.m_lemmas.isEmpty() || lexicon.m_models.isEmpty()) {
+    std::optional<CollatinusLexicon> lexicon = fromTexts(*models, *lemmas);
+    if (!lexicon)
         error = u"Das Lexikon in "_s + folder + u" enthält keine Einträge"_s;
+    return lexicon;
+}
+
+std::optional<CollatinusLexicon> CollatinusLexicon::fromTexts(const QString &models,
+                                                              const QString &lemmas)
+{
+    CollatinusLexicon lexicon;
+    lexicon.readModels(models);
+    lexicon.readLemmas(lemmas);
+    if (lexicon.m_lemmas.isEmpty() || lexicon.m_models.isEmpty())
         return std::nullopt;
-    }
     return lexicon;
 }
 

@@ -33,6 +33,9 @@ public:
     // Empty, with the German reason in `error`, when the folder lacks the two files.
     static std::optional<CollatinusLexicon> load(const QString &folder, QString &error);
 
+    // The lexicon of the two files' texts; empty when either holds no entry.
+    static std::optional<CollatinusLexicon> fromTexts(const QString &models, const QString &lemmas);
+
     // Every lemma written like `word` (homonyms, also proper names), with its forms.
     std::vector<Noun> lookUp(const QString &word) const;
 
