@@ -8,6 +8,7 @@
 
 #include "data/load_index_file.h"
 #include "drill/expected_form.h"
+#include "kursbau/course_plan.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,35 @@ TEST_F(Kursbau, WritesTheBundledCoursesSetsInCodePage1252WithCrLf)
               crlfLines({"civis,civ,m/f", "navis,nav,f", "nubes,nub,f", "hostis,host,m",
                          "urbs,urb,f", "mons,mont,m", "nox,noct,f", "pars,part,f", "ars,art,f",
                          "gens,gent,f", "arx,arc,f", "# Ende"}));
+}
+
+// The bundled course's 473 nouns, written as dictionary lines (nominative, genitive, gender), come
+// out as the bundled course itself: every set, stem and gender the same, byte for byte.
+TEST_F(Kursbau, TheBundledCoursesNounsAsDictionaryLinesGiveTheBundledCourse)
+{
+    DeclensionSets sets;
+    ASSERT_FALSE(loadIndexFile(courseFolder + u"/Latein.ind"_s, sets).failure);
+    QString list;
+    for (const DeclensionSet &set : sets) {
+        for (const WordEntry &word : set.words)
+            list += word.nominative + u", "_s + word.stem + set.ending(2) + u' ' +
+                    genderToken(word.gender) + u'\n';
+    }
+    folder.write(u"Latein.txt"_s, list.toUtf8());
+    const ToolRun result = run({u"Latein.txt"_s, u"-o"_s, u"kurs"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList written = QDir(folder.filePath(u"kurs"_s)).entryList(QDir::Files);
+    EXPECT_EQ(written.size(), 27); // the index file and 13 pairs of set files
+    for (const QString &name : written) {
+        EXPECT_EQ(folder.read(u"kurs/"_s + name), readFile(courseFolder + u'/' + name))
+            << name.toStdString();
+    }
+    if (QFileInfo::exists(u"/usr/share/collatinus/data/lemmes.la"_s)) {
+        // The installed lexicon agrees with every form and gender of the bundled course.
+        const ToolRun checked = run({u"--lexikon"_s, u"Latein.txt"_s, u"-o"_s, u"kurs"_s});
+        EXPECT_EQ(checked.exitCode, 0);
+        EXPECT_EQ(checked.err, QByteArray());
+    }
 }
 
 // Only the sets that get words are written.

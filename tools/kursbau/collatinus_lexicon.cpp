@@ -55,6 +55,10 @@ QString CollatinusLexicon::plain(const QString &text)
             c = u'u';
         else if (c == u'V')
             c = u'U';
+        else if (c == QChar(0x0443)) // the lexicon writes a short y as Cyrillic ў
+            c = u'y';
+        else if (c == QChar(0x0423))
+            c = u'Y';
         result += c;
     }
     return result.toLower();
@@ -114,6 +118,8 @@ void CollatinusLexicon::readModels(const QString &text)
             continue;
         if (key == u"pere" && fields.size() > 1) {
             *model = m_models.value(fields.at(1));
+        } else if (key == u"pos" && fields.size() > 1) {
+            model->noun = fields.at(1) == u"n";
         } else if (key == u"R" && fields.size() > 2) {
             model->radicalRules.insert(fields.at(1).toInt(), fields.at(2));
         } else if (key == u"abs" && fields.size() > 1) {
@@ -201,11 +207,13 @@ CollatinusLexicon::Noun CollatinusLexicon::nounOf(const Lemma &lemma,
     else if (tokens.contains(u"n"_s))
         noun.gender = GenderCode::Neuter;
     noun.pluralOnly = tokens.contains(u"pl"_s);
+    noun.isNoun = noun.gender.has_value();
 
     const auto found = m_models.constFind(modelName);
     if (found == m_models.cend())
         return noun;
     const Model &model = found.value();
+    noun.isNoun = noun.isNoun || model.noun;
     QStringList canonical;
     for (const QString &form : lemma.canonicalForms)
         canonical << plain(form);

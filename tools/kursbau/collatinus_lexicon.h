@@ -21,7 +21,8 @@ public:
     struct Noun {
         QString lemma; // as the lexicon writes it
         QString model;
-        std::optional<GenderCode> gender; // none for a word without one (an adjective)
+        std::optional<GenderCode> gender; // none where the lexicon gives none
+        bool isNoun = false;              // declined by a noun's model, or with a gender
         bool pluralOnly = false;
         int frequency = 0;
         std::array<QStringList, formCount> forms; // forms[morpho - 1], each with its variants
@@ -51,6 +52,7 @@ private:
     };
     struct Model {
         QHash<int, QString> radicalRules; // "2,0", "K" or "-"
+        bool noun = false;                // pos:n
         std::array<std::vector<Ending>, formCount> endings;
     };
     struct Lemma {

@@ -108,7 +108,7 @@ LexiconFindings checkAgainstLexicon(const CoursePlan &plan, const QString &fileN
         const QString &nominative = noun.entry.nominative;
         std::vector<CollatinusLexicon::Noun> entries;
         for (const CollatinusLexicon::Noun &entry : lexicon.lookUp(nominative)) {
-            if (entry.gender) // the lexicon's nouns are the entries with a gender
+            if (entry.isNoun)
                 entries.push_back(entry);
         }
         if (entries.empty()) {
