@@ -244,6 +244,7 @@ std::vector<std::vector<PagePiece>> worksheetPages(const std::vector<std::size_t
     }
     return pages;
 }
+
 } // namespace
 
 QString declensionTableText(const QString &indexName, const DeclensionSets &sets,
