@@ -23,9 +23,9 @@ PlacementProblem notFitting(const VocabularyEntry &entry)
 }
 
 // Third-declension nouns whose genitive plural is -um although the rules below say -ium.
-const QStringList genitivePluralUm{u"pater"_s, u"mater"_s,   u"frater"_s, u"accipiter"_s,
-                                   u"canis"_s, u"iuvenis"_s, u"senex"_s,  u"panis"_s,
-                                   u"vates"_s, u"strues"_s};
+const QStringList genitivePluralUm{u"pater"_s,     u"mater"_s, u"frater"_s,
+                                   u"accipiter"_s, u"canis"_s, u"iuvenis"_s,
+                                   u"senex"_s,     u"panis"_s, u"vates"_s};
 // ... and those with -ium against the rules: monosyllables like nix, nivium.
 const QStringList genitivePluralIum{u"nix"_s, u"lis"_s, u"dos"_s, u"faux"_s};
 // Grammars give both -um and -ium: no set of the course is right for them.
@@ -35,8 +35,7 @@ const QStringList genitivePluralWavers{u"parens"_s, u"cliens"_s, u"adulescens"_s
 const QStringList pureIStems{u"turris"_s, u"puppis"_s, u"securis"_s,
                              u"febris"_s, u"sitis"_s,  u"tussis"_s};
 // Neuters in -ar and -al whose stem is a consonant stem after all.
-const QStringList consonantNeutersInArAl{u"far"_s,   u"nectar"_s, u"sal"_s,
-                                         u"hepar"_s, u"iubar"_s,  u"baccar"_s};
+const QStringList consonantNeutersInArAl{u"far"_s, u"sal"_s, u"hepar"_s, u"iubar"_s, u"baccar"_s};
 // u-declension nouns with dative and ablative plural -ubus.
 const QStringList uStemsInUbus{u"arcus"_s,  u"lacus"_s,  u"tribus"_s, u"quercus"_s, u"artus"_s,
                                u"partus"_s, u"specus"_s, u"portus"_s, u"veru"_s};
