@@ -318,18 +318,18 @@ protected:
                      "modele:animal\npere:mare\nR:2:K\ndes:1-3:2:-;-\ndes+:6:1:e\n");
         folder.write(u"lex/lemmes.la"_s,
                      "! ein paar Lemmata\n"
-                     "r\xC5\x8Fsa|uita|||ae, f.|63\n"
-                     "rex=r\xC4\x93x|miles|r\xC4\x93g||regis, m.|2196\n"
-                     "Rex2=R\xC4\x93x|miles|R\xC4\x93g||R\xC4\x93gis, f.|9\n"
+                     "r\xC5\x8Fsa|uita|||ae, f.|5\n"
+                     "rex=r\xC4\x93x|miles|r\xC4\x93g||regis, m.|9\n"
+                     "Rex2=R\xC4\x93x|miles|R\xC4\x93g||R\xC4\x93gis, f.|1\n"
                      "nox=n\xC5\x8Dx|ciuis|n\xC5\x8D"
-                     "ct||noctis, f.|1104\n"
-                     "hiems=hi\xC4\x93ms|miles|hi\xC4\x95m||hiemis, m.|51\n"
-                     "arx=\xC4\x81rx|miles|\xC4\x81rc||arcis, f.|206\n"
+                     "ct||noctis, f.|7\n"
+                     "hiems=hi\xC4\x93ms|miles|hi\xC4\x95m||hiemis, m.|3\n"
+                     "arx=\xC4\x81rx|miles|\xC4\x81rc||arcis, f.|4\n"
                      "pulvinar=p\xC5\xABlv\xC4\xABn\xC4\x83r|corpus|p\xC5\xABlv\xC4\xABn\xC4\x81r||"
-                     "aris, n.|15\n"
-                     "civis=c\xC4\xABv\xC4\xADs|ciuis|c\xC4\xABv||is, m.|1285\n"
-                     "urbs|ciuis|urb||urbis, f.|2037\n"
-                     "venter=v\xC4\x93nt\xC4\x95r|miles|v\xC4\x93ntr||tris, m.|126\n");
+                     "aris, n.|2\n"
+                     "civis=c\xC4\xABv\xC4\xADs|ciuis|c\xC4\xABv||is, m.|8\n"
+                     "urbs|ciuis|urb||urbis, f.|6\n"
+                     "venter=v\xC4\x93nt\xC4\x95r|miles|v\xC4\x93ntr||tris, m.|2\n");
     }
 };
 
