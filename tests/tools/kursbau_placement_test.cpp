@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{u"coniunx, -iugis m./f.", S::ConsonantMf, u"coniug", u"coniugis", G::Common},
         PlacementCase{u"sanguis, -inis m.", S::ConsonantMf, u"sanguin", u"sanguinis", G::Masculine},
         PlacementCase{u"dux, ducis c.", S::ConsonantMf, u"duc", u"ducis", G::Common},
+        PlacementCase{u"comes, comitis m. f. Begleiter", S::ConsonantMf, u"comit", u"comitis",
+                      G::Common},
         PlacementCase{u"pater, -tris m.", S::ConsonantMf, u"patr", u"patris", G::Masculine},
         PlacementCase{u"māter, mātris f.", S::ConsonantMf, u"matr", u"matris", G::Feminine},
         PlacementCase{u"canis, canis m/f", S::ConsonantMf, u"can", u"canis", G::Common},

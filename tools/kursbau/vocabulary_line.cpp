@@ -125,7 +125,11 @@ VocabularyLine readVocabularyLine(const QString &line)
         return LineProblem{u"Genitiv "_s + quoted(written) + u" ist kein einzelnes Wort"_s};
     if (rest.size() < 2)
         return LineProblem{u"kein Geschlecht bei "_s + quoted(nominative)};
-    const std::optional<GenderCode> gender = genderOfToken(rest.at(1));
+    std::optional<GenderCode> gender = genderOfToken(rest.at(1));
+    // "m. f." is how some dictionaries write the common gender.
+    if (gender == GenderCode::Masculine && rest.size() > 2 &&
+        genderOfToken(rest.at(2)) == GenderCode::Feminine)
+        gender = GenderCode::Common;
     if (!gender)
         return LineProblem{u"unbekanntes Geschlecht "_s + quoted(rest.at(1)) +
                            u" (erwartet m, f, n, m/f oder c.)"_s};

@@ -37,5 +37,6 @@ VocabularyLine readVocabularyLine(const QString &line);
 // not allow it ("rex, -is").
 std::optional<QString> completedGenitive(const QString &nominative, const QString &abbreviation);
 
-// The gender of "m", "f", "n", "m/f", "m./f.", "c." (with or without the periods).
+// The gender of "m", "f", "n", "m/f", "m./f.", "c." (with or without the periods); the line
+// reader also takes "m. f.".
 std::optional<GenderCode> genderOfToken(const QString &token);
