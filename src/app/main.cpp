@@ -1,4 +1,5 @@
 #include "drill/random_source.h"
+#include "drill/session_end.h"
 #include "drill/trainer.h"
 #include "scorelog/locale_clock.h"
 #include "scorelog/score_log.h"
@@ -13,6 +14,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    SessionEnd::holdSignalsBack();
     QApplication app(argc, argv);
     QTranslator qtGerman; // dialogs and message boxes speak German like the window
     if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -24,11 +26,18 @@ int main(int argc, char *argv[])
     ClockSeededRandom random;
     LocaleClock clock;
     ScoreLog scoreLog(programFolder, clock);
-    Trainer trainer(window, prompts, random, scoreLog, programFolder,
-                    [] { QCoreApplication::exit(0); });
+    bool ended = false;
+    Trainer trainer(window, prompts, random, scoreLog, programFolder, [&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    });
     connectCommands(window, trainer);
+    SessionEnd sessionEnd([&window] { window.close(); },
+                          [&trainer] { trainer.writeScoreLineAtExit(); });
 
     trainer.startUp();
+    if (ended) // a signal closed the trainer while the start-up dialog was open
+        return 0;
     window.show();
     return QApplication::exec();
 }
