@@ -9,6 +9,8 @@ with_tests=false
 [[ "${1:-}" == "--test" || "${1:-}" == "--check" ]] && with_tests=true
 if $with_tests; then
     packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales)
+    # kursbau's lexicon check is tested against the real collatinus lexicon too.
+    packages+=(collatinus)
     # The screen-reader test: a session bus, the accessibility bus and its Python client.
     packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 fi
