@@ -1,33 +1,62 @@
-# Removes the files that an install listed in MANIFEST. Bilanz.txt is never in the manifest, so
-# the score log survives, and with it the program's folder.
-if(NOT DEFINED MANIFEST OR NOT EXISTS "${MANIFEST}")
-  message(FATAL_ERROR "Nothing to uninstall: no ${MANIFEST} (make install writes it)")
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Removes from PREFIX every file that installing BUILD_DIR into PREFIX puts there, whichever
+# install put it there: the install rules are run once more into a scratch DESTDIR, and what
+# lands there is what goes. Bilanz.txt is never installed, so the score log stays, and with it
+# the program's folder.
+foreach(var BUILD_DIR PREFIX COMPONENT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "uninstall.cmake needs -D${var}=...")
+  endif()
+endforeach()
+get_filename_component(prefix "${PREFIX}" ABSOLUTE)
+
+string(RANDOM LENGTH 8 tag)
+set(stage "${BUILD_DIR}/uninstall-stage-${tag}")
+file(REMOVE_RECURSE "${stage}")
+set(ENV{DESTDIR} "${stage}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+                        --component "${COMPONENT}"
+                RESULT_VARIABLE staged OUTPUT_QUIET ERROR_VARIABLE stage_errors)
+unset(ENV{DESTDIR})
+if(NOT staged EQUAL 0)
+  file(REMOVE_RECURSE "${stage}")
+  message(FATAL_ERROR "Cannot tell what an install into ${prefix} holds:\n${stage_errors}")
 endif()
 
-file(STRINGS "${MANIFEST}" installed)
+file(GLOB_RECURSE staged_files LIST_DIRECTORIES false RELATIVE "${stage}${prefix}"
+     "${stage}${prefix}/*")
+file(REMOVE_RECURSE "${stage}")
+file(REMOVE "${BUILD_DIR}/install_manifest_${COMPONENT}.txt")
+
 set(folders)
-foreach(f IN LISTS installed)
+foreach(relative IN LISTS staged_files)
+  set(f "${prefix}/${relative}")
   if(EXISTS "${f}" OR IS_SYMLINK "${f}")
     message(STATUS "Removing ${f}")
     file(REMOVE "${f}")
-  else()
-    message(STATUS "Already gone: ${f}")
   endif()
-  if(f MATCHES "/lib/beugungstraining/[^/]+$")
-    get_filename_component(folder "${f}" DIRECTORY)
-    list(APPEND folders "${folder}")
+  get_filename_component(folder "${relative}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+
+# Folders of this program's own go when empty; shared ones (bin, share/applications, ...) stay.
+list(REMOVE_DUPLICATES folders)
+foreach(folder IN LISTS folders)
+  if(NOT folder MATCHES "(^|/)beugungstraining$" OR NOT IS_DIRECTORY "${prefix}/${folder}")
+    continue()
+  endif()
+  file(GLOB left LIST_DIRECTORIES true "${prefix}/${folder}/*" "${prefix}/${folder}/.*")
+  if(left)
+    message(STATUS "Kept ${prefix}/${folder}: it still holds files, such as the score log Bilanz.txt")
+  else()
+    file(REMOVE_RECURSE "${prefix}/${folder}")
   endif()
 endforeach()
 
-list(REMOVE_DUPLICATES folders)
-foreach(folder IN LISTS folders)
-  if(NOT IS_DIRECTORY "${folder}")
-    continue()
+# The prefix's MIME and menu databases forget the removed type and entry.
+if(EXISTS "${prefix}/share/mime/packages")
+  find_program(update_mime update-mime-database)
+  if(update_mime)
+    execute_process(COMMAND "${update_mime}" "${prefix}/share/mime" OUTPUT_QUIET ERROR_QUIET)
   endif()
-  file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
-  if(left)
-    message(STATUS "Kept ${folder}: it still holds files, such as the score log Bilanz.txt")
-  else()
-    file(REMOVE_RECURSE "${folder}")
-  endif()
-endforeach()
+endif()
