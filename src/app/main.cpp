@@ -69,6 +69,7 @@ int main(int argc, char *argv[])
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString logPath = scoreLogPath(programFolder, QProcessEnvironment::systemEnvironment());
+    ensureScoreLogFolder(QFileInfo(logPath).path()); // the user's data folder on the first run
     frmHaupt window;
     QtPrompts prompts(&window);
     ClockSeededRandom random;

@@ -1,7 +1,5 @@
 #include "scorelog/score_log.h"
 
-#include "scorelog/score_log_location.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -73,7 +71,6 @@ std::optional<QString> ScoreLog::appendScoreLine(const QString &points,
                                                  const QString &possiblePoints)
 {
     const QString filePath = path();
-    ensureScoreLogFolder(m_folder); // the user's data folder may not exist before the first run
     const DateTimeTexts when = m_clock.now();
     const bool isNew = !QFileInfo::exists(filePath);
 

@@ -14,8 +14,8 @@ QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &en
 // absolute path, else $HOME/.local/share/beugungstraining.
 QString userScoreLogFolder(const QProcessEnvironment &environment);
 
-// Creates the log's folder when it is missing; the last level only for its owner, as user data
-// folders are. True when the folder exists afterwards.
+// Creates the log's folder with its parents when it is missing, the last level for its owner
+// only, as user data folders are. True when the folder exists afterwards.
 bool ensureScoreLogFolder(const QString &folder);
 
 // The trainer's program folder as seen from the folder of a tool built or installed beside it:
