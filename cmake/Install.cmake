@@ -61,6 +61,8 @@ add_custom_command(OUTPUT ${changelog_gz}
 add_custom_target(compressed_docs ALL DEPENDS ${beugung_compressed} ${changelog_gz})
 install(FILES ${beugung_packaging}/copyright ${changelog_gz}
         DESTINATION share/doc/beugungstraining)
+install(FILES ${beugung_packaging}/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME beugungstraining)
 
 # The desktop entry names the launcher by its absolute path, known only at install time.
 install(CODE "set(beugung_desktop_in [[${beugung_packaging}/beugungstraining.desktop.in]])
@@ -83,15 +85,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "Beugungstraining maintainers <maintainers@users.noreply.c-seed-eb65bd69.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "trainer for the declension of Latin nouns")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "trainer for the declension of Latin nouns
- Beugungstraining asks a random Latin noun in one of the ten cases; the
- student types the form and ticks the gender, and gets up to three points.
- The trainer comes with a course for the five declensions, reads courses
- written for it on Windows, and keeps a score log for every run.
- .
- The user interface is in German. Two command-line tools come with it:
- deklinationstabelle prints every form a course expects, bilanz-diagramm
- draws a student's progress from the score log.")
+# The synopsis is the summary above; CPack indents these lines and writes the empty one as " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Beugungstraining asks a random Latin noun in one of the ten cases; the
+student types the form and ticks the gender, and gets up to three points.
+The trainer comes with a course for the five declensions, reads courses
+written for it on Windows, and keeps a score log for every run.
+
+The user interface is in German. Two command-line tools come with it:
+deklinationstabelle prints every form a course expects, bilanz-diagramm
+draws a student's progress from the score log.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -102,5 +104,4 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2 | fon
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_ARCHIVE_TYPE gnutar)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${BEUGUNG_INSTALL_COMPONENT};/")
-set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})
 include(CPack)

@@ -10,6 +10,10 @@ with_tests=false
 if $with_tests; then
     packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales)
 fi
+# `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
+if [[ "${1:-}" == "--deb" ]]; then
+    packages+=(dpkg-dev file lintian appstream)
+fi
 # `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.
 if [[ "${1:-}" == "--check" ]]; then
     packages+=(clang libclang-rt-14-dev llvm)
