@@ -8,7 +8,8 @@ packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev libgtest-d
 with_tests=false
 [[ "${1:-}" == "--test" || "${1:-}" == "--check" ]] && with_tests=true
 if $with_tests; then
-    packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales)
+    packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales shared-mime-info
+               libglib2.0-bin)
 fi
 # `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
 if [[ "${1:-}" == "--deb" ]]; then

@@ -74,6 +74,26 @@ done
 grep -q 'type="application/x-beugungstraining-index"' \
     "$prefix/share/mime/packages/beugungstraining.xml" || fail "no MIME type"
 ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no metainfo"
+
+# With the installed MIME type beside the shared one, a course is ours and a LaTeX index (the
+# other kind of .ind file) stays TeX, whatever the name.
+if command -v gio >/dev/null && command -v update-mime-database >/dev/null &&
+    [[ -e /usr/share/mime/packages/freedesktop.org.xml ]]; then
+    mkdir -p "$tmp/mime/mime/packages"
+    cp /usr/share/mime/packages/freedesktop.org.xml "$prefix/share/mime/packages/beugungstraining.xml" \
+        "$tmp/mime/mime/packages/"
+    update-mime-database "$tmp/mime/mime" || fail "update-mime-database rejects the MIME type"
+    printf 'a-Endungen.txt,"a-Deklination",a-Woerter.txt\r\n' >"$tmp/kurs.ind"
+    printf '\\begin{theindex}\n  \\item Aeneas, 3\n\n\\end{theindex}\n' >"$tmp/register.ind"
+    type_of() {
+        XDG_DATA_DIRS="$tmp/mime" XDG_DATA_HOME="$tmp/no-data" gio info -a standard::content-type "$1" |
+            sed -n 's/^ *standard::content-type: //p'
+    }
+    [[ $(type_of "$tmp/kurs.ind") == application/x-beugungstraining-index ]] ||
+        fail "a course index is $(type_of "$tmp/kurs.ind")"
+    [[ $(type_of "$tmp/register.ind") == text/x-tex ]] ||
+        fail "a LaTeX index is $(type_of "$tmp/register.ind")"
+fi
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$prefix/share/doc/beugungstraining/copyright" || fail "no machine-readable copyright"
 
