@@ -142,17 +142,15 @@ printf 'Zeile\r\n' >"$bilanz"
 uninstall
 [[ $(cat "$bilanz") == $'Zeile\r' ]] || fail "uninstall removed or changed Bilanz.txt"
 while IFS= read -r f; do
-    # Bilanz.txt was never installed; the MIME and menu caches are the prefix's databases.
-    [[ $f == ./lib/beugungstraining/Bilanz.txt || $f == ./share/applications/mimeinfo.cache ]] &&
-        continue
-    [[ $f == ./share/mime/* && $f != ./share/mime/packages/* ]] && continue
+    [[ $f == ./lib/beugungstraining/Bilanz.txt ]] && continue # never installed
     [[ ! -e $prefix/$f ]] || fail "uninstall left $f"
 done <<<"$installed_files"
+# The MIME and menu caches the install made described only this program, so they went too.
+[[ $(find "$prefix" -type f) == "$bilanz" ]] || fail "uninstall left $(find "$prefix" -type f)"
 [[ $(find "$program_dir" -mindepth 1) == "$bilanz" ]] || fail "uninstall left more than Bilanz.txt"
 [[ -x "$tmp/anderer prefix/bin/beugungstraining" ]] || fail "uninstall touched the other prefix"
 uninstall "$tmp/anderer prefix"
-left=$(find "$tmp/anderer prefix" -type f -not -name mimeinfo.cache \
-    \( -path '*/share/mime/packages/*' -o -not -path '*/share/mime/*' \))
+left=$(find "$tmp/anderer prefix" -type f)
 [[ -z $left ]] || fail "uninstall of the other prefix left $left"
 
 # Without a score log the program folder goes too.
