@@ -15,6 +15,7 @@ set(BEUGUNG_INSTALL_COMPONENT beugungstraining)
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME ${BEUGUNG_INSTALL_COMPONENT})
 set(beugung_program_dir lib/beugungstraining)
 set(beugung_packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(beugung_generated ${PROJECT_BINARY_DIR}/packaging)
 
 # The command-line tools installed beside the launcher, each with its man page.
 set(BEUGUNG_TOOLS deklinationstabelle bilanz-diagramm)
@@ -32,32 +33,39 @@ foreach(size 16 32 48 128)
 endforeach()
 install(FILES ${beugung_packaging}/beugungstraining-mime.xml DESTINATION share/mime/packages
         RENAME beugungstraining.xml)
-install(FILES ${beugung_packaging}/example.beugungstraining.Beugungstraining.metainfo.xml DESTINATION share/metainfo)
+configure_file(${beugung_packaging}/example.beugungstraining.Beugungstraining.metainfo.xml
+               ${beugung_generated}/example.beugungstraining.Beugungstraining.metainfo.xml @ONLY)
+install(FILES ${beugung_generated}/example.beugungstraining.Beugungstraining.metainfo.xml
+        DESTINATION share/metainfo)
 
 # Man pages and the changelog are installed compressed, as Debian policy asks; -n keeps the
-# time stamp out, so the package is the same from one build to the next.
+# time stamp out, so the package is the same from one build to the next. They and the metainfo
+# take the version from the project, its one home.
 find_program(BEUGUNG_GZIP gzip REQUIRED)
 set(beugung_compressed)
-foreach(page beugungstraining ${BEUGUNG_TOOLS})
-  set(source ${beugung_packaging}/man/${page}.1)
+foreach(doc IN ITEMS beugungstraining ${BEUGUNG_TOOLS} changelog)
+  if(doc STREQUAL "changelog")
+    set(source ${beugung_packaging}/changelog)
+    set(plain ${beugung_generated}/changelog)
+  else()
+    set(source ${beugung_packaging}/man/${doc}.1)
+    set(plain ${beugung_generated}/${doc}.1)
+  endif()
   if(NOT EXISTS ${source})
     message(WARNING "No man page ${source}")
     continue()
   endif()
-  set(gz ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz)
-  add_custom_command(OUTPUT ${gz}
-    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${PROJECT_BINARY_DIR}/packaging/${page}.1
-    COMMAND ${BEUGUNG_GZIP} -9nf ${PROJECT_BINARY_DIR}/packaging/${page}.1
-    DEPENDS ${source} VERBATIM)
-  list(APPEND beugung_compressed ${gz})
-  install(FILES ${gz} DESTINATION share/man/man1)
+  configure_file(${source} ${plain} @ONLY)
+  add_custom_command(OUTPUT ${plain}.gz
+    COMMAND ${BEUGUNG_GZIP} -9nkf ${plain}
+    DEPENDS ${plain} VERBATIM)
+  list(APPEND beugung_compressed ${plain}.gz)
+  if(NOT doc STREQUAL "changelog")
+    install(FILES ${plain}.gz DESTINATION share/man/man1)
+  endif()
 endforeach()
-set(changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
-add_custom_command(OUTPUT ${changelog_gz}
-  COMMAND ${CMAKE_COMMAND} -E copy ${beugung_packaging}/changelog ${PROJECT_BINARY_DIR}/packaging/changelog
-  COMMAND ${BEUGUNG_GZIP} -9nf ${PROJECT_BINARY_DIR}/packaging/changelog
-  DEPENDS ${beugung_packaging}/changelog VERBATIM)
-add_custom_target(compressed_docs ALL DEPENDS ${beugung_compressed} ${changelog_gz})
+set(changelog_gz ${beugung_generated}/changelog.gz)
+add_custom_target(compressed_docs ALL DEPENDS ${beugung_compressed})
 install(FILES ${beugung_packaging}/copyright ${changelog_gz}
         DESTINATION share/doc/beugungstraining)
 install(FILES ${beugung_packaging}/lintian-overrides DESTINATION share/lintian/overrides
