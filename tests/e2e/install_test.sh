@@ -5,7 +5,8 @@
 # uninstall by prefix removes all of it but a Bilanz.txt, also after an install elsewhere, and an
 # empty program folder goes with the rest.
 set -euo pipefail
-: "${BEUGUNG_BUILD_DIR:?}" "${BEUGUNG_SOURCE_DIR:?}" "${BEUGUNG_INSTALL_COMPONENT:?}"
+: "${BEUGUNG_BUILD_DIR:?}" "${BEUGUNG_SOURCE_DIR:?}" "${BEUGUNG_INSTALL_COMPONENT:?}" "${BEUGUNG_TOOLS:?}"
+read -ra tools <<<"$BEUGUNG_TOOLS"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/beugung-install.XXXXXX")
 launched=
@@ -59,11 +60,11 @@ expected_listing=$( (echo beugungstraining; for f in "${course[@]}"; do basename
     fail "the program folder holds more than the program and the course: $(ls -A "$program_dir")"
 
 version=$(sed -n 's/^project(Beugungstraining VERSION \([0-9.]*\).*/\1/p' "$BEUGUNG_SOURCE_DIR/CMakeLists.txt")
-for tool in deklinationstabelle bilanz-diagramm; do
+for tool in "${tools[@]}"; do
     [[ -x $prefix/bin/$tool ]] || fail "no tool $prefix/bin/$tool"
     [[ $("$prefix/bin/$tool" --version) == "$tool $version" ]] || fail "$tool --version"
 done
-for page in beugungstraining deklinationstabelle bilanz-diagramm; do
+for page in beugungstraining "${tools[@]}"; do
     gzip -t "$prefix/share/man/man1/$page.1.gz" 2>/dev/null || fail "no man page $page.1.gz"
 done
 for size in 16 32 48 128; do

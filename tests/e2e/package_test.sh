@@ -5,7 +5,8 @@
 # the launcher are in /usr/bin, the run-time dependencies shlibdeps cannot see are declared, and
 # lintian (when installed) finds no error or warning. Skipped where dpkg-dev is missing.
 set -euo pipefail
-: "${BEUGUNG_BUILD_DIR:?}" "${BEUGUNG_SOURCE_DIR:?}"
+: "${BEUGUNG_BUILD_DIR:?}" "${BEUGUNG_SOURCE_DIR:?}" "${BEUGUNG_TOOLS:?}"
+read -ra tools <<<"$BEUGUNG_TOOLS"
 for tool in dpkg-deb dpkg-shlibdeps cpack; do
     command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
@@ -34,9 +35,13 @@ course=$(cd "$BEUGUNG_SOURCE_DIR/course" && ls -- *.ind *.txt | grep -vx CMakeLi
 program_folder=$(sed -n 's|^/usr/lib/beugungstraining/\(..*\)$|\1|p' <<<"$listing" | sort)
 [[ $program_folder == "$(printf '%s\n' beugungstraining $course | sort)" ]] ||
     fail "the program folder holds: $program_folder"
-for f in /usr/bin/beugungstraining /usr/bin/deklinationstabelle /usr/bin/bilanz-diagramm \
-    /usr/share/applications/beugungstraining.desktop /usr/share/doc/beugungstraining/copyright \
-    /usr/share/mime/packages/beugungstraining.xml /usr/share/man/man1/beugungstraining.1.gz \
+expected=()
+for tool in "${tools[@]}"; do
+    expected+=("/usr/bin/$tool" "/usr/share/man/man1/$tool.1.gz")
+done
+for f in "${expected[@]}" /usr/bin/beugungstraining /usr/share/applications/beugungstraining.desktop \
+    /usr/share/doc/beugungstraining/copyright /usr/share/mime/packages/beugungstraining.xml \
+    /usr/share/man/man1/beugungstraining.1.gz \
     /usr/share/icons/hicolor/16x16/apps/beugungstraining.png; do
     grep -qx "$f" <<<"$listing" || fail "the package lacks $f"
 done
