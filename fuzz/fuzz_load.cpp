@@ -4,9 +4,11 @@
 // sanitizers' checks, every promise of the loader is checked: the limits, the word total, the
 // failure's number and text, a repeated load giving the same, and that the sets kept are exactly
 // those of the index entries before the failing one, each as its files give it on their own.
+// Set-file names may differ from the files in case ("A", "S\E") or carry a drive ("C:\b").
 
 #include "data/item_reader.h"
 #include "data/load_index_file.h"
+#include "data/set_file_lookup.h"
 #include "data/set_files.h"
 #include "data/text_decoding.h"
 #include "fuzz_support.h"
@@ -66,6 +68,23 @@ bool sameFailure(const std::optional<LoadFailure> &a, const std::optional<LoadFa
     return !a || (a->number == b->number && a->description == b->description);
 }
 
+// The file a set-file name stands for: as written when something is there, else what the lookup
+// that Windows would make finds; an empty name fails as the loader says.
+QString setFilePath(const QDir &indexFolder, const QString &indexName, const IndexLine &entry,
+                    const QString &written, const QString &which)
+{
+    if (written.isEmpty())
+        throw LoadError(emptySetFileName(indexName, entry.line, which));
+    const QString exact = resolveSetFilePath(indexFolder, written);
+    if (exact.contains(QChar(0)))
+        return exact; // never a file
+    const QFileInfo info(exact);
+    if (info.exists() || info.isSymLink())
+        return exact;
+    const std::optional<FoundSetFile> found = findSetFile(indexFolder, written);
+    return found ? found->path : exact;
+}
+
 // What each index entry gives on its own: the three items, then the set that the endings and word
 // files give when read one at a time, up to the first entry that fails.
 struct EntryWalk {
@@ -96,11 +115,13 @@ EntryWalk walkEntries(const QString &indexPath)
         }
         DeclensionSet set;
         try {
-            set.endings = readEndingsFile(resolveSetFilePath(info.absoluteDir(), entry.endingsPath),
+            set.endings = readEndingsFile(setFilePath(info.absoluteDir(), indexName, entry,
+                                                      entry.endingsPath, u"Endungsdatei"_s),
                                           entry.endingsPath);
             set.name = entry.name;
-            set.words = readWordFile(resolveSetFilePath(info.absoluteDir(), entry.wordsPath),
-                                     entry.wordsPath);
+            set.words = readWordFile(
+                setFilePath(info.absoluteDir(), indexName, entry, entry.wordsPath, u"Wortdatei"_s),
+                entry.wordsPath);
         } catch (const LoadError &error) {
             walk.failure = error.failure();
             return walk;

@@ -62,6 +62,11 @@ join_parts "$tmp/two" "$tmp/endings" "$tmp/words" "$tmp/endings3" "$tmp/words3" 
 printf 'a,"Unterordner",s\\e\n' >"$tmp/sub"
 join_parts "$tmp/sub" "$tmp/endings" "$tmp/words" "$tmp/words" "$tmp/words" "$tmp/words" |
     seed fuzz_load backslash-subfolder
+printf 'A,"Windows",S\\E\r\nC:\\Kurs\\a,Laufwerk,b\r\n\r\n' >"$tmp/windows"
+join_parts "$tmp/windows" "$tmp/endings" "$tmp/words" "$tmp/words" "$tmp/words" "$tmp/words" |
+    seed fuzz_load windows-case-and-drive
+printf '\r\na,A,b\r\n' >"$tmp/leading"
+join_parts "$tmp/leading" "$tmp/endings" "$tmp/words" | seed fuzz_load index-starts-with-line-break
 printf 'a,A,c\r\n' >"$tmp/missing"
 join_parts "$tmp/missing" "$tmp/endings" | seed fuzz_load missing-word-file
 printf 'a,A,s\r\n' >"$tmp/folder"

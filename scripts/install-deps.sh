@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev
-          fonts-liberation libbenchmark-dev)
+          fonts-liberation libbenchmark-dev libxcb1-dev)
 with_tests=false
 [[ "${1:-}" == "--test" || "${1:-}" == "--check" ]] && with_tests=true
 if $with_tests; then

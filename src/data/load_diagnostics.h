@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/item_reader.h"
+#include "data/set_file_lookup.h"
 #include "data/set_files.h"
 
 #include <QString>
@@ -31,7 +32,16 @@ struct LoadDiagnostics {
         std::vector<WordSource> words; // one per word, in the order of DeclensionSet::words
     };
 
-    std::vector<QuotedItem> quotedItems; // in reading order, from all three kinds of file
-    std::vector<SetSource> sets;         // one per loaded set, in the order of the loaded sets
+    // A set-file name not found as written, and the file read for it instead.
+    struct InexactPath {
+        int line = 0; // of the index file
+        QString written;
+        QString found; // absolute
+        SetFileMatch match = SetFileMatch::byCase;
+    };
+
+    std::vector<InexactPath> inexactPaths; // in reading order
+    std::vector<QuotedItem> quotedItems;   // in reading order, from all three kinds of file
+    std::vector<SetSource> sets;           // one per loaded set, in the order of the loaded sets
     SetSource current; // the set being read; after a failure, what was read of the failing set
 };

@@ -9,6 +9,13 @@ QString fileAndLine(const QString &file, int line)
     return u" (Datei "_s + file + u", Zeile "_s + QString::number(line) + u')';
 }
 
+// "(Datei X)" with what more there is to say after the file's name.
+LoadFailure accessFailure(const QString &fileAndDetail)
+{
+    return {failure_number::pathFileAccess,
+            u"Fehler beim Zugriff auf Pfad/Datei (Datei "_s + fileAndDetail + u')'};
+}
+
 } // namespace
 
 LoadFailure fileNotFound(const QString &file)
@@ -18,8 +25,18 @@ LoadFailure fileNotFound(const QString &file)
 
 LoadFailure pathFileAccessError(const QString &file)
 {
-    return {failure_number::pathFileAccess,
-            u"Fehler beim Zugriff auf Pfad/Datei (Datei "_s + file + u')'};
+    return accessFailure(file);
+}
+
+LoadFailure linkLoop(const QString &file)
+{
+    return accessFailure(file + u", Verknüpfung führt im Kreis"_s);
+}
+
+LoadFailure emptySetFileName(const QString &indexFile, int line, const QString &which)
+{
+    return accessFailure(indexFile + u", Zeile "_s + QString::number(line) + u": Name der "_s +
+                         which + u" fehlt"_s);
 }
 
 LoadFailure inputPastEnd(const QString &file, int line)
@@ -36,4 +53,3 @@ LoadFailure overflow(const QString &file)
 {
     return {failure_number::overflow, u"Überlauf (Datei "_s + file + u')'};
 }
-

@@ -33,6 +33,11 @@ private:
 
 LoadFailure fileNotFound(const QString &file);
 LoadFailure pathFileAccessError(const QString &file);
+// A symbolic link that leads back to itself, which no number of hops resolves.
+LoadFailure linkLoop(const QString &file);
+// An index line whose endings-file or word-file name is empty; `which` is "Endungsdatei" or
+// "Wortdatei".
+LoadFailure emptySetFileName(const QString &indexFile, int line, const QString &which);
 LoadFailure inputPastEnd(const QString &file, int line);
 LoadFailure overflow(const QString &file, int line);
 LoadFailure overflow(const QString &file);

@@ -2,11 +2,14 @@
 
 #include "data/load_diagnostics.h"
 #include "data/load_failure.h"
+#include "data/set_file_lookup.h"
 #include "data/text_decoding.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -32,14 +35,28 @@ ItemView readItemView(ItemReader &reader, const QString &shownName, LoadDiagnost
     return *item;
 }
 
+// A path that names no file because a symbolic link on the way leads back to itself.
+bool leadsInCircle(const QString &path)
+{
+    std::error_code error;
+    static_cast<void>(std::filesystem::status(std::filesystem::path(path.toStdU16String()), error));
+    return error == std::errc::too_many_symbolic_link_levels;
+}
+
 } // namespace
 
 QString readExerciseText(const QString &path, const QString &shownName)
 {
+    // No system has a file name with a NUL in it (a UTF-16 index file gives such names).
+    if (path.contains(QChar(0)))
+        throw LoadError(fileNotFound(shownName));
     // One status lookup for a file that is there; the second only to name a failure.
     const QFileInfo info(path);
-    if (!info.isFile())
-        throw LoadError(info.exists() ? pathFileAccessError(shownName) : fileNotFound(shownName));
+    if (!info.isFile()) {
+        if (info.exists())
+            throw LoadError(pathFileAccessError(shownName));
+        throw LoadError(leadsInCircle(path) ? linkLoop(shownName) : fileNotFound(shownName));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw LoadError(pathFileAccessError(shownName));
@@ -146,17 +163,50 @@ QString resolveSetFilePath(const QDir &indexFolder, const QString &written)
     return absolute ? path : indexFolder.absolutePath() + u'/' + path;
 }
 
+namespace {
+
+// Calls `read` with the path of the set file named `written`. A name not found as written is
+// looked up as Windows would (set_file_lookup.h); a failure still names it as written. The exact
+// path is tried first, so a course that names its files exactly costs no folder listing.
+template <typename Read>
+auto readSetFile(const QString &written, const QString &which, const IndexLine &entry,
+                 const QDir &indexFolder, const QString &indexName, LoadDiagnostics *diagnostics,
+                 Read read)
+{
+    // An empty name would name the index file's folder, and "(Datei )" would tell nobody which.
+    if (written.isEmpty())
+        throw LoadError(emptySetFileName(indexName, entry.line, which));
+    try {
+        return read(resolveSetFilePath(indexFolder, written));
+    } catch (const LoadError &error) {
+        if (error.failure().number != failure_number::fileNotFound)
+            throw;
+        const std::optional<FoundSetFile> found = findSetFile(indexFolder, written);
+        if (!found)
+            throw;
+        if (diagnostics)
+            diagnostics->inexactPaths.push_back({entry.line, written, found->path, found->match});
+        return read(found->path);
+    }
+}
+
+} // namespace
+
 void loadDeclensionSet(const IndexLine &entry, const QDir &indexFolder, const QString &indexName,
                        DeclensionSets &sets, LoadDiagnostics *diagnostics, RecycledWords *recycled)
 {
+    using namespace Qt::StringLiterals;
     if (diagnostics)
         diagnostics->current = {entry, std::nullopt, {}};
     DeclensionSet set;
-    set.endings = readEndingsFile(resolveSetFilePath(indexFolder, entry.endingsPath),
-                                  entry.endingsPath, diagnostics);
+    set.endings = readSetFile(
+        entry.endingsPath, u"Endungsdatei"_s, entry, indexFolder, indexName, diagnostics,
+        [&](const QString &path) { return readEndingsFile(path, entry.endingsPath, diagnostics); });
     set.name = entry.name;
-    set.words = readWordFile(resolveSetFilePath(indexFolder, entry.wordsPath), entry.wordsPath,
-                             diagnostics, recycled);
+    set.words = readSetFile(entry.wordsPath, u"Wortdatei"_s, entry, indexFolder, indexName,
+                            diagnostics, [&](const QString &path) {
+                                return readWordFile(path, entry.wordsPath, diagnostics, recycled);
+                            });
     if (sets.size() == maxSets)
         throw LoadError(overflow(indexName, entry.line));
     sets.push_back(std::move(set));

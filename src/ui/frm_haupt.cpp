@@ -1,6 +1,8 @@
 #include "ui/frm_haupt.h"
 
 #include "ui/control_marks.h"
+#include "ui/key_repeat_guard.h"
+#include "ui/typed_character.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -37,6 +39,8 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
 {
     auto *label = makeControl<QLabel>(parent, name);
+    // Labels show words and names from course files: text, never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
 }
@@ -71,6 +75,15 @@ QFont arial12(int weight)
     font.setPointSizeF(12);
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
+}
+
+// A score grows past the drawn width of its label: let it reach the frame's right border, so
+// five digits in bold 12 pt show whole.
+void widenToFrameEdge(QWidget *label)
+{
+    const int frameBorder = 1;
+    const QWidget *frame = label->parentWidget();
+    label->resize(frame->width() - frameBorder - label->x(), label->height());
 }
 
 void toggle(QCheckBox *box)
@@ -121,6 +134,10 @@ frmHaupt::frmHaupt(QWidget *parent)
     cmdCheck->setEnabled(false);
     cmdKorr->setEnabled(false);
     cmdHelp->setEnabled(false);
+    // Qt's access keys click after a 100 ms animation, even once the button is disabled; the key
+    // preview presses these two at once instead, like the function keys.
+    cmdLoad->setShortcut(QKeySequence());
+    cmdHelp->setShortcut(QKeySequence());
 
     Label3 = makeKeyLegend(this, u"Label3"_s, u"(Alt + L)"_s, 120);
     Label4 = makeKeyLegend(this, u"Label4"_s, u"(F5)"_s, 1200);
@@ -142,11 +159,13 @@ frmHaupt::frmHaupt(QWidget *parent)
     lblPunkte = makeLabel(Frame2, u"lblPunkte"_s, u"0"_s);
     lblPunkte->setFont(arial12(QFont::Bold));
     placeTwips(lblPunkte, 240, 600, 375, 255);
+    widenToFrameEdge(lblPunkte);
     Label2 = makeLabel(Frame2, u"Label2"_s, u"von möglichen:"_s);
     placeTwips(Label2, 120, 1080, 1095, 255);
     lblMaxPunkte = makeLabel(Frame2, u"lblMaxPunkte"_s, u"0"_s);
     lblMaxPunkte->setFont(arial12(QFont::Bold));
     placeTwips(lblMaxPunkte, 240, 1320, 375, 255);
+    widenToFrameEdge(lblMaxPunkte);
 
     Frame3 = makeFrame(this, u"Frame3"_s, u"Lösung:"_s);
     placeTwips(Frame3, 120, 1560, 3840, 975);
@@ -186,8 +205,14 @@ frmHaupt::frmHaupt(QWidget *parent)
 
     // Key preview: the window sees every key of its controls before the control does.
     installEventFilter(this);
-    for (QWidget *child : findChildren<QWidget *>())
+    const QList<QWidget *> children = findChildren<QWidget *>();
+    for (QWidget *child : children)
         child->installEventFilter(this);
+    // Installed last, so it runs first: the key preview sees X's auto-repeat marked as such.
+    auto *repeatGuard = new KeyRepeatGuard(this);
+    installEventFilter(repeatGuard);
+    for (QWidget *child : children)
+        child->installEventFilter(repeatGuard);
 }
 
 void frmHaupt::closeEvent(QCloseEvent *event)
@@ -204,14 +229,17 @@ bool frmHaupt::eventFilter(QObject *watched, QEvent *event)
         if (key->isAutoRepeat())
             return enter; // a held Enter would otherwise check, correct and ask on and on
         m_pressedKeys.insert(key->key());
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        const bool altOnly =
+            modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier);
+        if (altOnly && handleAccessKey(key->key()))
+            return true;
         if (watched != txtLösung)
             return false;
         // An access key whose button is disabled would otherwise type its letter into the box.
-        const Qt::KeyboardModifiers modifiers = key->modifiers();
-        if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
-            !key->text().isEmpty())
+        if (altOnly && !key->text().isEmpty())
             return true;
-        return handleAnswerBoxKey(key->key());
+        return handleAnswerBoxKey(typedCharacter(*key));
     }
     if (event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -222,15 +250,26 @@ bool frmHaupt::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool frmHaupt::handleAnswerBoxKey(int key)
+bool frmHaupt::handleAccessKey(int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    QPushButton *button = key == Qt::Key_L ? cmdLoad : key == Qt::Key_T ? cmdHelp : nullptr;
+    if (!button)
+        return false;
+    if (button->isEnabled())
+        button->click();
+    return true;
+}
+
+bool frmHaupt::handleAnswerBoxKey(char16_t typed)
+{
+    // By the character, not the key: Ctrl+M types 13 like Enter, Ctrl+Enter types 10.
+    if (typed == u'\r') {
         if (!cmdCheck->isEnabled())
             return false;
         cmdCheck->click();
         return true;
     }
-    return key == Qt::Key_Escape;
+    return typed == 27;
 }
 
 bool frmHaupt::handleKeyRelease(int key)

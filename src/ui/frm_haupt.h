@@ -14,10 +14,12 @@
 //
 // Keys: the window sees every key of its controls first. On the release of F5, F6 or F7 it presses
 // "Neue Frage", "Prüfen" or "Korrektur" while that button is enabled; F1 to F3 toggle the gender
-// boxes; Esc presses "Ende". A release acts only when the window saw the same key pressed, and
-// auto-repeated keys never act, so a held key acts once (a held Enter presses no button twice). In
-// the answer box, Enter presses "Prüfen" while it is enabled (and never reaches the box then), Esc
-// never reaches the box, and neither does Alt with a letter (an access key of a disabled button).
+// boxes; Esc presses "Ende". Alt+L and Alt+T press "Laden..." and "Tipp" on the press, at once and
+// only while enabled. A release acts only when the window saw the same key pressed, and
+// auto-repeated keys never act (KeyRepeatGuard marks X's repeats under load too), so a held key
+// acts once (a held Enter presses no button twice). In the answer box, the character 13 (Enter,
+// Ctrl+M; not Ctrl+Enter, which types 10) presses "Prüfen" while it is enabled and then never
+// reaches the box; Esc never reaches the box, and neither does Alt with a letter.
 class frmHaupt : public QWidget {
     Q_OBJECT
 
@@ -61,7 +63,8 @@ protected:
 
 private:
     bool handleKeyRelease(int key);
-    bool handleAnswerBoxKey(int key);
+    bool handleAccessKey(int key);
+    bool handleAnswerBoxKey(char16_t typed);
 
     QSet<int> m_pressedKeys;
 };

@@ -1,6 +1,7 @@
 #include "ui/qt_prompts.h"
 
-#include <QFileDialog>
+#include "ui/open_file_dialog.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -24,8 +25,11 @@ void showBox(QWidget *window, QMessageBox::Icon icon, const QString &title, cons
 {
     QString shown = text;
     shown.replace(u"\r\n"_s, u"\n"_s);
-    QMessageBox box(icon, title, shown, QMessageBox::Ok, window);
+    // The text names files and words from a course: plain text, set only once the box knows it,
+    // so no markup in it is ever parsed.
+    QMessageBox box(icon, title, QString(), QMessageBox::Ok, window);
     box.setTextFormat(Qt::PlainText);
+    box.setText(shown);
     box.exec();
 }
 
@@ -37,15 +41,11 @@ QString QtPrompts::chooseFile(const QString &title, const QString &initialFile,
                               const QString &filter)
 {
     const QFileInfo initial(initialFile);
-    QFileDialog dialog(m_window, title, initial.absolutePath(), qtFilter(filter));
+    OpenFileDialog dialog(m_window, title, initial.absolutePath(), qtFilter(filter));
     dialog.setObjectName(u"dlgLoad"_s);
-    // A typed name that does not exist comes back too, so the Load command reports it itself.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.selectFile(initial.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    dialog.exec();
+    return dialog.chosenFile();
 }
 
 void QtPrompts::showError(const QString &title, const QString &text)

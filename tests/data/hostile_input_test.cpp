@@ -122,12 +122,21 @@ QString makeDanglingLink(const TempFolder &folder)
     return u"link.txt"_s;
 }
 
+QString makeLinkLoop(const TempFolder &folder)
+{
+    if (!QFile::link(folder.filePath(u"schleife.txt"_s), folder.filePath(u"schleife.txt"_s)))
+        throw std::runtime_error("symlink failed");
+    return u"schleife.txt"_s;
+}
+
 const OddFile oddFiles[] = {
     {"folder", makeFolder, 75, u"Fehler beim Zugriff auf Pfad/Datei (Datei %1)"},
     {"fifo", makeFifo, 75, u"Fehler beim Zugriff auf Pfad/Datei (Datei %1)"},
     {"dev_zero", deviceZero, 75, u"Fehler beim Zugriff auf Pfad/Datei (Datei %1)"},
     {"nul_bytes", makeNulBytes, 62, u"Einlesen hinter Dateiende (Datei %1, Zeile 1)"},
     {"dangling_link", makeDanglingLink, 53, u"Datei nicht gefunden (Datei %1)"},
+    {"link_loop", makeLinkLoop, 75,
+     u"Fehler beim Zugriff auf Pfad/Datei (Datei %1, Verknüpfung führt im Kreis)"},
 };
 
 class OddFiles : public HostileInput,

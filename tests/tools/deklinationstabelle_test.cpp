@@ -169,7 +169,7 @@ struct FailureCase {
 
 class Failures : public Deklinationstabelle, public ::testing::WithParamInterface<FailureCase> {};
 
-// The trainer's failure, with its number, as the last line of stderr; no table at all.
+// The trainer's failure, with its number, then what caused it; no table at all.
 TEST_P(Failures, AreTheTrainersWithExitCodeOne)
 {
     folder.write(u"e.txt"_s, aEndings);
@@ -187,22 +187,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Failures,
     ::testing::Values(
         FailureCase{"nine_endings", crlfLines({"e.txt,A,w.txt", "neun.txt,B,w.txt"}),
-                    u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei neun.txt, Zeile 9)\n"},
+                    u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei neun.txt, Zeile 9)\n"
+                    u"Die Endungsdatei neun.txt enthält nur 9 Endungen; nötig sind genau zehn, vom "
+                    u"Nominativ Singular bis zum Ablativ Plural, durch Kommas oder Zeilenenden "
+                    u"getrennt (eine leere Endung als leerer Eintrag).\n"},
         FailureCase{"missing_word_file", crlfLines({"e.txt,A,fehlt.txt"}),
-                    u"Fehler Nr. 53: Datei nicht gefunden (Datei fehlt.txt)\n"},
+                    u"Fehler Nr. 53: Datei nicht gefunden (Datei fehlt.txt)\n"
+                    u"Im Ordner der Index-Datei gibt es keine Datei dieses oder ähnlichen Namens; "
+                    u"fehlt sie in der Kopie des Kurses?\n"},
         // What was read before the failure is still checked.
         FailureCase{"warning_before_the_failure",
                     crlfLines({"e.txt,A,w-M.txt", "e.txt,B,w.txt", "e.txt,C"}),
                     u"Warnung: Geschlecht „M“ ist weder m, f, m/f noch n; der Trainer liest es "
                     u"als m (Datei w-M.txt, Zeile 1)\n"
-                    u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei kurs.ind, Zeile 3)\n"}),
+                    u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei kurs.ind, Zeile 3)\n"
+                    u"Zeile 3 der Index-Datei ist unvollständig („e.txt,C“): jede Zeile braucht "
+                    u"Endungsdatei, Namen des Satzes und Wortdatei, durch Kommas getrennt; hier "
+                    u"fehlt die Wortdatei.\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Deklinationstabelle, AMissingIndexFileIsNotFound)
 {
     const ToolRun result = run({u"nichts.ind"_s});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, QByteArray("Fehler Nr. 53: Datei nicht gefunden (Datei nichts.ind)\n"));
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              u"Fehler Nr. 53: Datei nicht gefunden (Datei nichts.ind)\n"
+              u"Im selben Ordner gibt es keine Datei dieses oder ähnlichen Namens; fehlt sie in "
+              u"der Kopie des Kurses?\n"_s);
 }
 
 // Words stand three to a band, each with a Singular and a Plural column, the five cases as rows.

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -152,15 +154,174 @@ TEST_F(WindowKeys, EscInTheAnswerBoxIsDiscardedAndClosesOnRelease)
     EXPECT_EQ(clicks[u"cmdEnd"_s], 1);
 }
 
-TEST_F(WindowKeys, AccessKeysClickLadenAndTipp)
+TEST_F(WindowKeys, AccessKeysClickLadenAndTippAtOnce)
 {
     window.cmdHelp->setEnabled(true);
+    for (QWidget *focus : std::initializer_list<QWidget *>{window.txtLösung, window.cmdNeu}) {
+        focus->setFocus();
+        press(focus, Qt::Key_L, Qt::AltModifier);
+        press(focus, Qt::Key_T, Qt::AltModifier);
+    }
+    EXPECT_EQ(clicks[u"cmdLoad"_s], 2);
+    EXPECT_EQ(clicks[u"cmdHelp"_s], 2);
+}
+
+TEST_F(WindowKeys, AltTThenEnterShowsTheHintBeforeTheCheckAndOnlyWhileEnabled)
+{
+    // Alt+T typed quickly before Enter: the check must see the hint taken.
+    std::vector<QString> order;
+    for (QPushButton *button : {window.cmdHelp, window.cmdCheck})
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [&order, button] { order.push_back(button->objectName()); });
+    QObject::connect(window.cmdHelp, &QPushButton::clicked, window.cmdHelp,
+                     [this] { window.cmdHelp->setEnabled(false); }); // as "Tipp" does
+    window.cmdHelp->setEnabled(true);
+    window.cmdCheck->setEnabled(true);
     window.txtLösung->setFocus();
-    press(window.txtLösung, Qt::Key_L, Qt::AltModifier);
     press(window.txtLösung, Qt::Key_T, Qt::AltModifier);
-    // A mnemonic clicks its button after a short press animation.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks[u"cmdLoad"_s] == 1; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks[u"cmdHelp"_s] == 1; }, 2000));
+    press(window.txtLösung, Qt::Key_Return);
+    press(window.txtLösung, Qt::Key_T, Qt::AltModifier);
+    QTest::qWait(200); // long enough for a (wrong) animated click to land
+    EXPECT_EQ(order, (std::vector<QString>{u"cmdHelp"_s, u"cmdCheck"_s}));
+}
+
+// How the answer box sees a key: its key code, the text X gives it, its modifiers.
+struct TypedKey {
+    const char *name;
+    Qt::Key key;
+    const char16_t *text;
+    Qt::KeyboardModifiers modifiers;
+    bool checks; // types character 13, so it presses "Prüfen"
+};
+
+void PrintTo(const TypedKey &typed, std::ostream *out)
+{
+    *out << typed.name;
+}
+
+class AnswerBoxCharacter : public WindowKeys, public ::testing::WithParamInterface<TypedKey> {};
+
+TEST_P(AnswerBoxCharacter, OnlyCharacter13PressesPruefen)
+{
+    const TypedKey &typed = GetParam();
+    window.cmdCheck->setEnabled(true);
+    window.txtLösung->setFocus();
+    QTest::keyClicks(window.txtLösung, u"rosa"_s);
+    QTest::sendKeyEvent(QTest::Click, window.txtLösung, typed.key, QString::fromUtf16(typed.text),
+                        typed.modifiers);
+    EXPECT_EQ(clicks[u"cmdCheck"_s], typed.checks ? 1 : 0);
+    EXPECT_EQ(window.txtLösung->text(), u"rosa"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AnswerBoxCharacter,
+    ::testing::Values(TypedKey{"Return", Qt::Key_Return, u"\r", Qt::NoModifier, true},
+                      TypedKey{"KeypadEnter", Qt::Key_Enter, u"\r", Qt::KeypadModifier, true},
+                      TypedKey{"ShiftReturn", Qt::Key_Return, u"\r", Qt::ShiftModifier, true},
+                      TypedKey{"CtrlM", Qt::Key_M, u"\r", Qt::ControlModifier, true},
+                      TypedKey{"CtrlMWithoutText", Qt::Key_M, u"", Qt::ControlModifier, true},
+                      TypedKey{"CtrlReturn", Qt::Key_Return, u"\r", Qt::ControlModifier, false},
+                      TypedKey{"CtrlKeypadEnter", Qt::Key_Enter, u"\r",
+                               Qt::ControlModifier | Qt::KeypadModifier, false},
+                      TypedKey{"CtrlJ", Qt::Key_J, u"\n", Qt::ControlModifier, false}),
+    [](const ::testing::TestParamInfo<TypedKey> &info) { return std::string(info.param.name); });
+
+// X delivers a held key, on a busy machine, as a press followed by release + press pairs that share
+// one timestamp and are not marked as repeats, then the real release.
+void holdUnderLoad(QWidget *target, Qt::Key key, const QString &text, int pairs,
+                   const std::function<void()> &whileHeld = {})
+{
+    ulong time = 1000;
+    auto send = [&](QEvent::Type type, ulong timestamp) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::KeyPress, time);
+    time += 500;
+    for (int i = 0; i < pairs; ++i, time += 33) {
+        send(QEvent::KeyRelease, time);
+        send(QEvent::KeyPress, time);
+    }
+    QCoreApplication::processEvents();
+    if (whileHeld)
+        whileHeld();
+    send(QEvent::KeyRelease, time + 200);
+}
+
+struct HeldKey {
+    const char *name;
+    Qt::Key key;
+    const char16_t *text;
+    const char16_t *focus;
+    const char16_t *acts; // the button that counts the key's actions, or the gender box it ticks
+    int actionsWhileHeld; // Enter acts on its press, the others on their release
+};
+
+void PrintTo(const HeldKey &held, std::ostream *out)
+{
+    *out << held.name;
+}
+
+class HeldUnderLoad : public WindowKeys, public ::testing::WithParamInterface<HeldKey> {
+protected:
+    int actions(const QString &name)
+    {
+        if (auto *box = window.findChild<QCheckBox *>(name))
+            return genderBoxState(box);
+        return clicks[name];
+    }
+};
+
+TEST_P(HeldUnderLoad, AHeldKeyActsOncePerPressAndRelease)
+{
+    const HeldKey &held = GetParam();
+    const QString acts = QString::fromUtf16(held.acts);
+    enableQuestionButtons(true);
+    auto *focus = window.findChild<QWidget *>(QString::fromUtf16(held.focus));
+    focus->setFocus();
+    holdUnderLoad(focus, held.key, QString::fromUtf16(held.text), 5,
+                  [&] { EXPECT_EQ(actions(acts), held.actionsWhileHeld) << "while held"; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return actions(acts) == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(actions(acts), 1);
+    clicks.erase(acts);
+    for (const auto &[button, count] : clicks)
+        EXPECT_EQ(count, 0) << "also pressed " << button.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HeldUnderLoad,
+    ::testing::Values(HeldKey{"F5", Qt::Key_F5, u"", u"txtLösung", u"cmdNeu", 0},
+                      HeldKey{"F1", Qt::Key_F1, u"", u"txtLösung", u"chkMaskulinum", 0},
+                      HeldKey{"Esc", Qt::Key_Escape, u"\x1b", u"txtLösung", u"cmdEnd", 0},
+                      HeldKey{"Return", Qt::Key_Return, u"\r", u"txtLösung", u"cmdCheck", 1},
+                      HeldKey{"SpaceOnAButton", Qt::Key_Space, u" ", u"cmdKorr", u"cmdKorr", 0}),
+    [](const ::testing::TestParamInfo<HeldKey> &info) { return std::string(info.param.name); });
+
+TEST_F(WindowKeys, AHeldLetterStillRepeatsInTheAnswerBox)
+{
+    window.txtLösung->setFocus();
+    holdUnderLoad(window.txtLösung, Qt::Key_A, u"a"_s, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.txtLösung->text(), u"aaaa"_s);
+}
+
+TEST_F(WindowKeys, TwoQuickStrokesWithTheirOwnTimestampsActTwice)
+{
+    window.txtLösung->setFocus();
+    ulong time = 5000;
+    for (int stroke = 1; stroke <= 2; ++stroke) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_F2, Qt::NoModifier, QString());
+            event.setTimestamp(time += 40);
+            QApplication::sendEvent(window.txtLösung, &event);
+        }
+        const int ticked = stroke % 2;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return genderBoxState(window.chkFemininum) == ticked; }, 5000))
+            << "stroke " << stroke;
+    }
 }
 
 TEST_F(WindowKeys, AFocusedButtonIsPressedBySpaceAndEnter)

@@ -34,9 +34,9 @@ const Placement placements[] = {
     {u"lblAufgabe", u"Frame1", u"", {8, 16, 321, 25}},
     {u"Frame2", u"frmHaupt", u"Punkte:", {352, 56, 89, 113}},
     {u"Label1", u"Frame2", u"Punkte:", {8, 24, 49, 17}},
-    {u"lblPunkte", u"Frame2", u"0", {16, 40, 25, 17}},
+    {u"lblPunkte", u"Frame2", u"0", {16, 40, 72, 17}}, // widened to the frame's border
     {u"Label2", u"Frame2", u"von möglichen:", {8, 72, 73, 17}},
-    {u"lblMaxPunkte", u"Frame2", u"0", {16, 88, 25, 17}},
+    {u"lblMaxPunkte", u"Frame2", u"0", {16, 88, 72, 17}}, // widened to the frame's border
     {u"Frame3", u"frmHaupt", u"Lösung:", {8, 104, 256, 65}},
     {u"txtLösung", u"Frame3", u"", {8, 16, 241, 27}},
     {u"chkMaskulinum", u"Frame3", u"m (F1)", {8, 45, 57, 17}},
@@ -70,6 +70,20 @@ TEST(FrmHauptLayout, EveryControlSitsWhereTheLayoutPutsIt)
         EXPECT_EQ(control->parentWidget()->objectName(), QString::fromUtf16(p.parent));
         EXPECT_EQ(control->geometry(), p.pixels);
         EXPECT_EQ(captionOf(control), QString::fromUtf16(p.caption));
+    }
+}
+
+TEST(FrmHauptLayout, ScoreLabelsShowFiveDigitsWholeInsideTheirFrame)
+{
+    frmHaupt window;
+    for (QLabel *score : {window.lblPunkte, window.lblMaxPunkte}) {
+        SCOPED_TRACE(score->objectName().toStdString());
+        for (const QString &number : {u"99999"_s, u"-9999"_s}) {
+            score->setText(number);
+            EXPECT_LE(score->fontMetrics().horizontalAdvance(number), score->contentsRect().width())
+                << number.toStdString();
+        }
+        EXPECT_LT(score->geometry().right(), window.Frame2->width() - 1) << "covers the border";
     }
 }
 

@@ -1,7 +1,9 @@
 // deklinationstabelle: every form the trainer expects for every word of a course, and warnings
 // about what the trainer accepts but a teacher rarely means.
+#include "course_file_warnings.h"
 #include "course_warnings.h"
 #include "declension_table.h"
+#include "failure_explanation.h"
 
 #include "app/command_line.h"
 #include "data/load_diagnostics.h"
@@ -31,13 +33,18 @@ const char16_t description[] =
     uR"(Zeigt für jede Vokabel eines Kurses das Geschlecht und alle zehn Formen, die der
 Beugungstrainer beim Prüfen erwartet, in der Reihenfolge seiner Kasustabelle. Die
 Index-Datei wird genau so geladen wie mit „Laden...“ im Trainer; scheitert das
-Laden, erscheint der Fehler des Trainers als „Fehler Nr. N: Beschreibung“.
+Laden, erscheint der Fehler des Trainers als „Fehler Nr. N: Beschreibung“,
+darunter, was in der Datei die Ursache ist und wie man sie behebt.
 
 Warnungen (auf der Fehlerausgabe, mit Datei und Zeile) nennen, was der Trainer
 annimmt, aber kaum so gemeint sein dürfte: ein Geschlecht außer m, f, m/f und n
 (es gilt als m), ein Eintrag in Anführungszeichen mit Leerzeichen am Anfang oder
 Ende, ein leerer Nominativ oder Stamm, ein Satz ohne Vokabeln, derselbe Nominativ
-zweimal in einem Satz und Text nach der zehnten Endung einer Endungsdatei.
+zweimal in einem Satz, Text nach der zehnten Endung einer Endungsdatei, eine
+leere Zeile mitten in einer Wortdatei und ein Dateiname, den der Trainer nur
+ohne Rücksicht auf Groß- und Kleinschreibung oder nur über den Dateinamen
+(bei Pfaden mit Laufwerk oder Server) findet, und eine als UTF-16 gespeicherte
+Datei.
 
 Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (dann ohne
 Tabelle); 2 bei Warnungen oder einer unbekannten Option.)";
@@ -76,12 +83,16 @@ int main(int argc, char *argv[])
     LoadDiagnostics diagnostics;
     const LoadResult result = loadIndexFile(indexPath, sets, &diagnostics);
     const QString indexName = QFileInfo(indexPath).fileName();
-    const QStringList warnings = courseWarnings(indexName, sets, diagnostics);
+    const QStringList warnings = courseWarnings(indexName, sets, diagnostics) +
+                                 courseFileWarnings(indexPath, sets, diagnostics);
     for (const QString &warning : warnings)
         write(stderr, warning + u'\n');
     if (result.failure) {
         write(stderr, u"Fehler Nr. "_s + QString::number(result.failure->number) + u": "_s +
                           result.failure->description + u'\n');
+        if (const QString why = failureExplanation(indexPath, *result.failure, sets, diagnostics);
+            !why.isEmpty())
+            write(stderr, why + u'\n');
         return failed;
     }
 

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFileDialog>
+
+// The open-file dialog as users of a file dialog expect it, whatever the name typed:
+// - a name with "*" or "?" sets the filter to it (and the folder to its folder part) and keeps the
+//   dialog open; it never comes back as a file;
+// - a name with double quotes comes back whole as one file, where Qt would split it into a list
+//   of quoted names.
+// Always Qt's own dialog, so these rules hold on every desktop.
+class OpenFileDialog final : public QFileDialog {
+    Q_OBJECT
+
+public:
+    OpenFileDialog(QWidget *parent, const QString &title, const QString &folder,
+                   const QString &filter);
+
+    // The full path of the chosen file; empty until the dialog was accepted.
+    QString chosenFile() const;
+
+public slots:
+    void accept() override;
+
+private:
+    void usePattern(const QString &typed);
+
+    QString m_typedFile;
+};

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// deklinationstabelle after a failure: below the trainer's "Fehler Nr. N" line, the cause found in
+// the failing file and its fix; and the warnings for what loads but is likely unintended.
+#include "tools/tool_process.h"
+
+#include "support/temp_files.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString program = QStringLiteral(DEKLINATIONSTABELLE_EXE);
+
+const QByteArray endings = crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as", "is"});
+const QByteArray words = crlfLines({"rosa,ros,f", "nauta,naut,m"});
+
+QByteArray wordLines(int count, const char *last)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "w" + QByteArray::number(i) + ",s" + QByteArray::number(i) + ",f\r\n";
+    return bytes + last + "\r\n";
+}
+
+QByteArray utf16WithMark(const QString &text)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+struct CourseFile {
+    const char16_t *name;
+    QByteArray bytes;
+};
+
+struct ExplanationCase {
+    const char *name;
+    std::vector<CourseFile> files; // besides e.txt and w.txt, which every case has
+    QByteArray index;
+    int exitCode;
+    std::vector<const char16_t *> told; // each must appear in stderr
+};
+
+class Explanations : public ::testing::TestWithParam<ExplanationCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(Explanations, TellTheTeacherWhatToFix)
+{
+    const ExplanationCase &c = GetParam();
+    folder.write(u"e.txt"_s, endings);
+    folder.write(u"w.txt"_s, words);
+    for (const CourseFile &file : c.files)
+        folder.write(QString::fromUtf16(file.name), file.bytes);
+    folder.write(u"kurs.ind"_s, c.index);
+    const ToolRun result = runTool(program, {u"kurs.ind"_s}, folder.path());
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    const QString err = QString::fromUtf8(result.err);
+    for (const char16_t *text : c.told)
+        EXPECT_TRUE(err.contains(QString::fromUtf16(text))) << err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Explanations,
+    ::testing::Values(
+        ExplanationCase{"empty_line_after_the_last_word",
+                        {{u"leer.txt", "rosa,ros,f\r\n\r\n"}},
+                        crlfLines({"e.txt,A,leer.txt"}),
+                        1,
+                        {u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei leer.txt, Zeile 2)\n"
+                         u"Zeile 2 ist leer und muss weg: der Trainer liest auch eine leere Zeile "
+                         u"als Eintrag"}},
+        ExplanationCase{
+            "empty_lines_after_the_last_index_line",
+            {},
+            "e.txt,A,w.txt\r\n\r\n\r\n",
+            1,
+            {u"(Datei kurs.ind, Zeile 3)\n", u"Die Zeilen 2 bis 3 sind leer und müssen weg"}},
+        ExplanationCase{"hash_line_after_255_words",
+                        {{u"voll.txt", wordLines(255, "# Ende")}},
+                        crlfLines({"e.txt,A,voll.txt"}),
+                        1,
+                        {u"Fehler Nr. 6: Überlauf (Datei voll.txt, Zeile 256)\n",
+                         u"schon 255 Vokabeln", u"Bitte die „#“-Zeile löschen"}},
+        ExplanationCase{"256_words",
+                        {{u"voll.txt", wordLines(255, "zu,viel,n")}},
+                        crlfLines({"e.txt,A,voll.txt"}),
+                        1,
+                        {u"mehr als 255 Vokabeln", u"auf zwei Wortdateien verteilen"}},
+        ExplanationCase{"fewer_than_ten_endings",
+                        {{u"acht.txt", "a,ae,ae,am,a,ae,arum,is\r\n"}},
+                        crlfLines({"acht.txt,A,w.txt"}),
+                        1,
+                        {u"Die Endungsdatei acht.txt enthält nur 8 Endungen; nötig sind genau "
+                         u"zehn"}},
+        ExplanationCase{"word_entry_cut_short_after_the_nominative",
+                        {{u"kurz.txt", "rosa,ros,f\r\nnauta\r\n"}},
+                        crlfLines({"e.txt,A,kurz.txt"}),
+                        1,
+                        {u"Der Eintrag in Zeile 2 ist unvollständig („nauta“)",
+                         u"jede Vokabel braucht Nominativ, Stamm und Geschlecht",
+                         u"fehlen Stamm und Geschlecht"}},
+        ExplanationCase{"word_entry_without_gender",
+                        {{u"kurz.txt", "rosa,ros,f\r\nnauta,naut"}},
+                        crlfLines({"e.txt,A,kurz.txt"}),
+                        1,
+                        {u"Zeile 2 ist unvollständig („nauta,naut“)", u"fehlt das Geschlecht"}},
+        ExplanationCase{"semicolons_as_separators",
+                        {{u"semi.txt", "rosa;ros;f\r\nnauta;naut;m\r\n"}},
+                        crlfLines({"e.txt,A,semi.txt"}),
+                        1,
+                        {u"Die Datei semi.txt trennt mit Semikolons",
+                         u"„rosa;ros;f“ ein einziger Eintrag",
+                         u"Bitte jedes „;“ durch ein Komma ersetzen"}},
+        ExplanationCase{"set_file_not_found_lists_names_in_other_accents_or_extensions",
+                        {{u"a-Wörter.txt", words}, {u"a-Woerter.csv", words}, {u"b.txt", words}},
+                        crlfLines({"e.txt,A,a-Woerter.txt"}),
+                        1,
+                        {u"Fehler Nr. 53: Datei nicht gefunden (Datei a-Woerter.txt)\n",
+                         u"Ähnliche Namen im Ordner der Index-Datei: „a-Woerter.csv“, "
+                         u"„a-Wörter.txt“; bitte den Namen in der Index-Datei genau so schreiben"}},
+        ExplanationCase{"set_file_not_found_in_a_sub_folder",
+                        {{u"Kurs/A-Wörter.txt", words}},
+                        crlfLines({"e.txt,A,kurs\\a-woerter.txt"}),
+                        1,
+                        {u"Ähnliche Namen im Ordner „Kurs“: „A-Wörter.txt“; bitte"}},
+        ExplanationCase{"names_that_differ_only_in_case",
+                        {{u"W.TXT", words}, {u"W.txt", words}},
+                        crlfLines({"e.txt,A,w.Txt"}),
+                        1,
+                        {u"Mehrere Dateien im Ordner der Index-Datei unterscheiden sich nur in "
+                         u"Groß- und Kleinschreibung: „W.TXT“, „W.txt“, „w.txt“"}},
+        ExplanationCase{"a_drive_letter_path_missing_beside_the_index",
+                        {},
+                        crlfLines({"e.txt,A,C:\\Latein\\fehlt.txt"}),
+                        1,
+                        {u"„C:\\Latein\\fehlt.txt“ ist ein Windows-Pfad mit Laufwerk oder Server",
+                         u"doch dort fehlt „fehlt.txt“"}},
+        ExplanationCase{"word_file_saved_as_utf16_by_notepad",
+                        {{u"unicode.txt", utf16WithMark(u"rosa,ros,f\r\nnauta,naut,m\r\n"_s)}},
+                        crlfLines({"e.txt,A,unicode.txt"}),
+                        2,
+                        {u"Warnung: Die Datei unicode.txt ist als UTF-16 gespeichert",
+                         u"als UTF-8 oder ANSI speichern. (Datei unicode.txt, Zeile 1)"}},
+        ExplanationCase{"endings_file_saved_as_utf16_fails",
+                        {{u"unicode.txt", utf16WithMark(u"a,ae,ae,am\r\n"_s)}},
+                        crlfLines({"unicode.txt,A,w.txt"}),
+                        1,
+                        {u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei unicode.txt, Zeile 3)\n"
+                         u"Die Datei unicode.txt ist als UTF-16 gespeichert"}},
+        ExplanationCase{
+            "index_saved_as_utf16",
+            {},
+            utf16WithMark(u"e.txt,A,w.txt\r\n"_s),
+            1,
+            {u"Die Datei kurs.ind ist als UTF-16 gespeichert", u"als UTF-8 oder ANSI speichern"}},
+        ExplanationCase{"index_starting_with_a_line_break",
+                        {},
+                        "\r\ne.txt,A,w.txt\r\n",
+                        1,
+                        {u"(Datei kurs.ind, Zeile 1: Name der Endungsdatei fehlt)\n"
+                         u"Zeile 1 der Index-Datei ist leer",
+                         u"Bitte die leere Zeile löschen"}},
+        ExplanationCase{"an_empty_word_file_name",
+                        {},
+                        crlfLines({"e.txt,A,"}),
+                        1,
+                        {u"fehlt der Name für die Wortdatei"}},
+        ExplanationCase{"a_folder_as_word_file",
+                        {{u"ordner.txt/x", words}},
+                        crlfLines({"e.txt,A,ordner.txt"}),
+                        1,
+                        {u"„ordner.txt“ ist ein Ordner, keine Datei"}},
+        ExplanationCase{"empty_line_in_the_middle_of_a_word_file_that_fails",
+                        {{u"mitte.txt", "rosa,ros,f\r\n\r\nnauta,naut,m\r\n"}},
+                        crlfLines({"e.txt,A,mitte.txt"}),
+                        1,
+                        {u"Zeile 2 ist leer; der Trainer liest sie als Eintrag, so verrutschen "
+                         u"alle folgenden"}},
+        // What loads but may be unintended: warnings, exit code 2.
+        ExplanationCase{"empty_line_in_the_middle_of_a_word_file_that_loads",
+                        {{u"mitte.txt", "rosa,ros,f\r\n\r\n#\r\nnur eine Notiz\r\n"}},
+                        crlfLines({"e.txt,A,mitte.txt"}),
+                        2,
+                        {u"Warnung: Leere Zeile mitten in der Wortdatei; der Trainer liest sie "
+                         u"als Eintrag, so verrutschen die folgenden (Datei mitte.txt, Zeile 2)"}},
+        ExplanationCase{"a_name_found_only_by_its_case",
+                        {{u"kurs/a-woerter.txt", words}},
+                        crlfLines({"e.txt,A,KURS\\A-Woerter.TXT"}),
+                        2,
+                        {u"Warnung: „KURS\\A-Woerter.TXT“ gibt es nicht genau so; der Trainer "
+                         u"nimmt „kurs/a-woerter.txt“, das sich nur in Groß- und Kleinschreibung "
+                         u"unterscheidet (Datei kurs.ind, Zeile 1)"}},
+        ExplanationCase{"a_path_found_only_by_its_file_name",
+                        {},
+                        crlfLines({"e.txt,A,\\\\server\\kurse\\w.txt"}),
+                        2,
+                        {u"Warnung: „\\\\server\\kurse\\w.txt“ ist ein Windows-Pfad, den es hier "
+                         u"nicht gibt; der Trainer nimmt die Datei gleichen Namens im Ordner der "
+                         u"Index-Datei, „w.txt“ (Datei kurs.ind, Zeile 1)"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ExplanationOfALinkLoop, NamesTheLink)
+{
+    TempFolder folder;
+    folder.write(u"e.txt"_s, endings);
+    ASSERT_TRUE(QFile::link(folder.filePath(u"kreis.txt"_s), folder.filePath(u"kreis.txt"_s)));
+    folder.write(u"kurs.ind"_s, crlfLines({"e.txt,A,kreis.txt"}));
+    const ToolRun result = runTool(program, {u"kurs.ind"_s}, folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              u"Fehler Nr. 75: Fehler beim Zugriff auf Pfad/Datei (Datei kreis.txt, Verknüpfung "
+              u"führt im Kreis)\n„kreis.txt“ ist eine symbolische Verknüpfung, die auf sich selbst "
+              u"zurückführt. Bitte sie durch die gemeinte Datei ersetzen.\n"_s);
+}
+
+} // namespace

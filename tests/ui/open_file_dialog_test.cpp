@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The open-file dialog of the Load command, answered with real keys: Enter on a pattern (the
+// pre-filled "*.ind" or a typed one) sets the filter and keeps the dialog open; a typed name with
+// quotes comes back whole; Esc is the cancel.
+#include "support/temp_files.h"
+#include "ui/qt_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs `answer` on the dialog once it is open and shown.
+void whenDialogOpens(const std::function<void(QFileDialog *, QLineEdit *)> &answer)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog, dialog->findChild<QLineEdit *>(u"fileNameEdit"_s));
+    });
+    poll->start();
+}
+
+void typeName(QLineEdit *nameField, const QString &name)
+{
+    nameField->selectAll();
+    QTest::keyClicks(nameField, name);
+    QTest::keyClick(nameField, Qt::Key_Return);
+}
+
+class LoadDialog : public ::testing::Test {
+protected:
+    TempFolder folder;
+    QWidget window;
+    QtPrompts prompts{&window};
+
+    QString choose()
+    {
+        return prompts.chooseFile(u"Index-Datei laden..."_s, folder.filePath(u"*.ind"_s),
+                                  u"Index-Dateien (*.ind)|*.ind"_s);
+    }
+};
+
+TEST_F(LoadDialog, EnterOnAPatternSetsTheFilterAndKeepsTheDialogOpen)
+{
+    folder.write(u"kurs.ind"_s, "x");
+    bool stillOpen = false;
+    QString filterAfterPrefilled, filterAfterTyped, nameAfterTyped;
+    whenDialogOpens([&](QFileDialog *dialog, QLineEdit *nameField) {
+        ASSERT_NE(nameField, nullptr);
+        EXPECT_EQ(nameField->text(), u"*.ind"_s) << "the dialog starts with the pattern";
+        QTest::keyClick(nameField, Qt::Key_Return);
+        filterAfterPrefilled = dialog->selectedNameFilter();
+        typeName(nameField, u"*.txt"_s);
+        filterAfterTyped = dialog->selectedNameFilter();
+        nameAfterTyped = nameField->text();
+        stillOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+        QTest::keyClick(nameField, Qt::Key_Escape);
+    });
+    EXPECT_EQ(choose(), QString()) << "Esc cancels; no pattern came back as a file";
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(filterAfterPrefilled, u"Index-Dateien (*.ind)"_s);
+    EXPECT_EQ(filterAfterTyped, u"*.txt"_s);
+    EXPECT_EQ(nameAfterTyped, u"*.txt"_s);
+}
+
+TEST_F(LoadDialog, ATypedNameWithQuotesComesBackWhole)
+{
+    const QString course = folder.write(u"Kurs \"neu\".ind"_s, "x");
+    whenDialogOpens([&](QFileDialog *, QLineEdit *nameField) {
+        ASSERT_NE(nameField, nullptr);
+        typeName(nameField, u"Kurs \"neu\".ind"_s);
+    });
+    EXPECT_EQ(choose(), course);
+}
+
+TEST_F(LoadDialog, APlainTypedNameThatDoesNotExistComesBackForTheLoadToReport)
+{
+    whenDialogOpens([&](QFileDialog *, QLineEdit *nameField) {
+        ASSERT_NE(nameField, nullptr);
+        typeName(nameField, u"gibt-es-nicht.ind"_s);
+    });
+    EXPECT_EQ(choose(), folder.filePath(u"gibt-es-nicht.ind"_s));
+}
+
+} // namespace

@@ -1,0 +1,392 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "failure_explanation.h"
+
+#include "course_files.h"
+
+#include "data/item_reader.h"
+#include "data/set_file_lookup.h"
+#include "data/set_files.h"
+#include "data/text_decoding.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Role { index, endings, words };
+
+// The file a failure names, as the index file wrote it, and where it is on disk.
+struct FailingFile {
+    Role role = Role::index;
+    QString written;
+    QString path;
+    int line = 0; // 0 when the failure names no line
+};
+
+// The line number after "(Datei NAME, Zeile " in `description`, or 0.
+int lineAfter(const QString &description, const QString &name)
+{
+    const QString prefix = u"(Datei "_s + name + u", Zeile "_s;
+    const qsizetype at = description.indexOf(prefix);
+    if (at < 0)
+        return 0;
+    qsizetype end = at + prefix.size();
+    while (end < description.size() && description[end].isDigit())
+        ++end;
+    return description.sliced(at + prefix.size(), end - at - prefix.size()).toInt();
+}
+
+bool names(const QString &description, const QString &name)
+{
+    const QString prefix = u"(Datei "_s + name;
+    return description.contains(prefix + u')') || description.contains(prefix + u", "_s);
+}
+
+std::optional<FailingFile> failingFile(const QString &indexPath, const LoadFailure &failure,
+                                       const LoadDiagnostics &diagnostics)
+{
+    const QFileInfo index(indexPath);
+    const QString &description = failure.description;
+    const IndexLine &entry = diagnostics.current.entry;
+    // A set is being read only between its index line and its append: otherwise the index failed.
+    if (entry.line > 0 && !names(description, index.fileName())) {
+        const bool words =
+            names(description, entry.wordsPath) &&
+            !(names(description, entry.endingsPath) && failure.number != failure_number::overflow);
+        if (!words && !names(description, entry.endingsPath))
+            return std::nullopt;
+        const QString &written = words ? entry.wordsPath : entry.endingsPath;
+        return FailingFile{words ? Role::words : Role::endings, written,
+                           setFileReadPath(index.absoluteDir(), written, diagnostics),
+                           lineAfter(description, written)};
+    }
+    if (!names(description, index.fileName()))
+        return std::nullopt;
+    return FailingFile{Role::index, index.fileName(), index.absoluteFilePath(),
+                       lineAfter(description, index.fileName())};
+}
+
+// --- not found ---------------------------------------------------------------------------------
+
+// Case and accents folded away, once with the accents dropped (ö -> o) and once spelled out as
+// German writes them without umlauts (ö -> oe), so "Wörter" meets both "Worter" and "Woerter".
+QSet<QString> similarityKeys(const QString &name)
+{
+    const QString folded = name.toCaseFolded();
+    QString plain;
+    for (const QChar c : folded.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    }
+    QString spelled = folded;
+    spelled.replace(u"ä"_s, u"ae"_s).replace(u"ö"_s, u"oe"_s).replace(u"ü"_s, u"ue"_s);
+    spelled.replace(u"ß"_s, u"ss"_s);
+    return {plain, spelled};
+}
+
+QString withoutExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.first(dot) : name;
+}
+
+bool similar(const QString &a, const QString &b)
+{
+    return similarityKeys(a).intersects(similarityKeys(b)) ||
+           similarityKeys(withoutExtension(a)).intersects(similarityKeys(withoutExtension(b)));
+}
+
+QString quotedList(const QStringList &names)
+{
+    constexpr qsizetype shown = 8;
+    QStringList quoted;
+    for (const QString &name : names.first(std::min(names.size(), shown)))
+        quoted.append(quotedText(name));
+    QString list = quoted.join(u", "_s);
+    if (names.size() > shown)
+        list += u" und "_s + QString::number(names.size() - shown) + u" weitere"_s;
+    return list;
+}
+
+QString folderName(const QDir &indexFolder, const QString &folder)
+{
+    const QString relative = indexFolder.relativeFilePath(folder);
+    if (relative == u"."_s || relative.isEmpty())
+        return u"im Ordner der Index-Datei"_s;
+    return u"im Ordner "_s + quotedText(relative);
+}
+
+// The names in `folder` that differ from `name` only in case, accents or extension. `where` says
+// which folder that is, `writer` who wrote the name.
+QString similarNames(const QString &folder, const QString &where, const QString &name,
+                     const QString &writer)
+{
+    const QDir dir(folder);
+    const QStringList caseTwins = namesIgnoringCase(dir, name);
+    if (caseTwins.size() > 1)
+        return u"Mehrere Dateien "_s + where +
+               u" unterscheiden sich nur in Groß- und "
+               u"Kleinschreibung: "_s +
+               quotedList(caseTwins) +
+               u"; darum nimmt der Trainer keine davon, bitte den Namen "_s + writer +
+               u" genau so schreiben wie eine davon."_s;
+    QStringList alike;
+    for (const QString &entry : dir.entryList(
+             QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (similar(entry, name))
+            alike.append(entry);
+    }
+    if (alike.isEmpty())
+        return where.first(1).toUpper() + where.sliced(1) +
+               u" gibt es keine Datei dieses oder ähnlichen Namens; fehlt sie in der Kopie des "
+               u"Kurses?"_s;
+    return u"Ähnliche Namen "_s + where + u": "_s + quotedList(alike) + u"; bitte den Namen "_s +
+           writer + u" genau so schreiben wie die gemeinte Datei (auch Umlaute und Endung)."_s;
+}
+
+QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
+{
+    const QDir indexFolder = QFileInfo(indexPath).absoluteDir();
+    if (file.role == Role::index)
+        return similarNames(indexFolder.absolutePath(), u"im selben Ordner"_s, file.written,
+                            u"beim Aufruf"_s);
+    const QString inIndex = u"in der Index-Datei"_s;
+    if (isWindowsOnlyPath(file.written)) {
+        QString name = file.written;
+        name.replace(u'\\', u'/');
+        name = name.section(u'/', -1);
+        if (!file.written.contains(u'\\') && !file.written.contains(u'/'))
+            name = file.written.sliced(2); // "C:name"
+        return quotedText(file.written) +
+               u" ist ein Windows-Pfad mit Laufwerk oder Server, den es hier nicht gibt; der "
+               u"Trainer sucht die Datei dann "_s +
+               folderName(indexFolder, indexFolder.absolutePath()) + u", doch dort fehlt "_s +
+               quotedText(name) + u". "_s +
+               similarNames(indexFolder.absolutePath(),
+                            folderName(indexFolder, indexFolder.absolutePath()), name, inIndex);
+    }
+    const QFileInfo info(file.path);
+    QString written = file.written;
+    written.replace(u'\\', u'/');
+    const QString writtenFolder = written.section(u'/', 0, -2);
+    QString folder = QDir::cleanPath(info.absolutePath());
+    if (!QFileInfo(folder).isDir() && !writtenFolder.isEmpty()) {
+        // The load looked the folder up without regard to case too.
+        if (const std::optional<FoundSetFile> found = findSetFile(indexFolder, writtenFolder))
+            folder = found->path;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        return u"Den Ordner "_s + quotedText(writtenFolder) +
+               u" gibt es nicht, auch nicht in anderer Groß- und Kleinschreibung. Bitte den Pfad "
+               u"in der Index-Datei prüfen."_s;
+    }
+    return similarNames(folder, folderName(indexFolder, folder), info.fileName(), inIndex);
+}
+
+// --- cannot be read ------------------------------------------------------------------------------
+
+QString accessExplanation(const FailingFile &file, const LoadFailure &failure,
+                          const QStringList &indexLines)
+{
+    if (failure.description.contains(u": Name der "_s)) {
+        const QString which = failure.description.contains(u"Wortdatei"_s) ? u"die Wortdatei"_s
+                                                                           : u"die Endungsdatei"_s;
+        const QString line = QString::number(file.line);
+        if (file.line >= 1 && file.line <= indexLines.size() &&
+            isBlankLine(indexLines[file.line - 1]))
+            return u"Zeile "_s + line +
+                   u" der Index-Datei ist leer; der Trainer liest auch eine leere Zeile als "
+                   u"Eintrag, so verrutschen alle folgenden. Bitte die leere Zeile löschen."_s;
+        return u"In Zeile "_s + line + u" der Index-Datei fehlt der Name für "_s + which +
+               u" (zwei Kommas hintereinander oder ein Komma am Zeilenende?). Jede Zeile braucht "
+               u"Endungsdatei, Namen des Satzes und Wortdatei."_s;
+    }
+    if (failure.description.contains(u"Verknüpfung führt im Kreis"_s))
+        return quotedText(file.written) +
+               u" ist eine symbolische Verknüpfung, die auf sich selbst zurückführt. Bitte sie "
+               u"durch die gemeinte Datei ersetzen."_s;
+    const QFileInfo info(file.path);
+    if (info.isDir())
+        return quotedText(file.written) +
+               u" ist ein Ordner, keine Datei. Bitte den Namen der Datei angeben."_s;
+    if (info.exists() && !info.isFile())
+        return quotedText(file.written) +
+               u" ist keine gewöhnliche Datei (ein Gerät oder eine Pipe). Bitte eine Textdatei "
+               u"angeben."_s;
+    if (info.size() > maxExerciseFileBytes)
+        return u"Die Datei ist größer als 64 MiB und damit keine Übungsdatei."_s;
+    return u"Die Datei darf nicht gelesen werden. Bitte ihre Leserechte prüfen."_s;
+}
+
+// --- read past the end and overflow
+// ----------------------------------------------------------------
+
+std::vector<Item> itemsOf(const QString &text)
+{
+    std::vector<Item> items;
+    ItemReader reader(text);
+    while (std::optional<Item> item = reader.next())
+        items.push_back(std::move(*item));
+    return items;
+}
+
+QString semicolonExplanation(const QString &shownName, const std::vector<Item> &items)
+{
+    for (const Item &item : items) {
+        if (!item.quoted && item.text.contains(u';'))
+            return u"Die Datei "_s + shownName +
+                   u" trennt mit Semikolons; der Trainer trennt nur bei Kommas und Zeilenenden, "
+                   u"so ist "_s +
+                   quotedText(item.text) +
+                   u" ein einziger Eintrag. Bitte jedes „;“ durch ein Komma ersetzen (in "
+                   u"LibreOffice beim Speichern als CSV das Komma als Feldtrenner wählen)."_s;
+    }
+    return {};
+}
+
+QString lineRange(int first, int last)
+{
+    if (first == last)
+        return u"Zeile "_s + QString::number(first);
+    return u"Die Zeilen "_s + QString::number(first) + u" bis "_s + QString::number(last);
+}
+
+// Blank lines at the end: the loader reads each as an item and then looks past the end.
+QString trailingBlankExplanation(const QStringList &lines, Role role)
+{
+    qsizetype first = lines.size();
+    while (first > 0 && isBlankLine(lines[first - 1]))
+        --first;
+    if (first == lines.size())
+        return {};
+    const bool one = first + 1 == lines.size();
+    const QString entry = role == Role::index ? u"Satz"_s : u"Eintrag"_s;
+    return lineRange(int(first) + 1, int(lines.size())) +
+           (one ? u" ist leer und muss"_s : u" sind leer und müssen"_s) +
+           u" weg: der Trainer liest auch eine leere Zeile als "_s + entry +
+           u" und sucht dessen übrige Teile hinter dem Dateiende."_s;
+}
+
+// Blank lines before the end shift every later item into the wrong place.
+QString innerBlankExplanation(const QStringList &lines)
+{
+    qsizetype last = lines.size();
+    while (last > 0 && isBlankLine(lines[last - 1]))
+        --last;
+    for (qsizetype i = 0; i < last; ++i) {
+        if (isBlankLine(lines[i]))
+            return u"Zeile "_s + QString::number(i + 1) +
+                   u" ist leer; der Trainer liest sie als Eintrag, so verrutschen alle folgenden. "
+                   u"Bitte die leere Zeile löschen."_s;
+    }
+    return {};
+}
+
+// The entry of three items that the file ends in the middle of.
+QString cutShortExplanation(const std::vector<Item> &items, Role role)
+{
+    const std::size_t read = items.size() % 3;
+    if (read == 0)
+        return {};
+    const std::size_t start = items.size() - read;
+    QStringList parts;
+    for (std::size_t i = start; i < items.size(); ++i)
+        parts.append(items[i].text);
+    const QString line = QString::number(items[start].line);
+    const QString entry = quotedText(parts.join(u','));
+    if (role == Role::index)
+        return u"Zeile "_s + line + u" der Index-Datei ist unvollständig ("_s + entry +
+               u"): jede Zeile braucht Endungsdatei, Namen des Satzes und Wortdatei, durch Kommas "
+               u"getrennt; hier "_s +
+               (read == 1 ? u"fehlen Name und Wortdatei."_s : u"fehlt die Wortdatei."_s);
+    return u"Der Eintrag in Zeile "_s + line + u" ist unvollständig ("_s + entry +
+           u"): jede Vokabel braucht Nominativ, Stamm und Geschlecht, durch Kommas getrennt; "
+           u"hier "_s +
+           (read == 1 ? u"fehlen Stamm und Geschlecht."_s : u"fehlt das Geschlecht."_s);
+}
+
+QString pastEndExplanation(const FailingFile &file, const QString &text)
+{
+    const QStringList lines = courseLines(text);
+    const std::vector<Item> items = itemsOf(text);
+    if (QString semicolons = semicolonExplanation(file.written, items); !semicolons.isEmpty())
+        return semicolons;
+    if (file.role == Role::endings) {
+        return u"Die Endungsdatei "_s + file.written + u" enthält nur "_s +
+               QString::number(items.size()) + (items.size() == 1 ? u" Endung"_s : u" Endungen"_s) +
+               u"; nötig sind genau zehn, vom Nominativ Singular bis zum Ablativ Plural, "
+               u"durch Kommas oder Zeilenenden getrennt (eine leere Endung als leerer "
+               u"Eintrag)."_s;
+    }
+    // The first cause found is the one to fix first: the others often follow from it.
+    if (QString trailing = trailingBlankExplanation(lines, file.role); !trailing.isEmpty())
+        return trailing;
+    if (QString inner = innerBlankExplanation(lines); !inner.isEmpty())
+        return inner;
+    return cutShortExplanation(items, file.role);
+}
+
+QString overflowExplanation(const FailingFile &file, const QString &text,
+                            const DeclensionSets &sets)
+{
+    if (file.role == Role::words) {
+        // Where the load stopped: after 255 entries of three items each.
+        ItemReader reader(text);
+        for (int i = 0; i < 3 * DeclensionSet::maxWords && !reader.atEnd(); ++i)
+            reader.next();
+        const std::optional<Item> next = reader.next();
+        if (next && next->text.startsWith(u'#'))
+            return u"Die Wortdatei hat schon 255 Vokabeln, so viele wie ein Satz höchstens fasst; "
+                   u"der Trainer zählt, bevor er die nächste Zeile liest, darum scheitert auch "
+                   u"die „#“-Zeile. Bitte die „#“-Zeile löschen oder die Vokabeln auf zwei "
+                   u"Wortdateien verteilen."_s;
+        return u"Die Wortdatei hat mehr als 255 Vokabeln, so viele fasst ein Satz höchstens. "
+               u"Bitte die Vokabeln auf zwei Wortdateien verteilen, jede mit einer eigenen Zeile "
+               u"in der Index-Datei."_s;
+    }
+    if (file.line > 0)
+        return u"Die Index-Datei nennt mehr als 255 Sätze, so viele lädt der Trainer höchstens. "
+               u"Bitte den Kurs auf zwei Index-Dateien verteilen."_s;
+    int total = 0;
+    for (const DeclensionSet &set : sets)
+        total += set.wordCount();
+    return u"Alle Sätze sind geladen, zusammen "_s + QString::number(total) +
+           u" Vokabeln; der Trainer zählt aber höchstens 32767 und zeigt die Zahl dann nicht "
+           u"an. Bitte den Kurs auf zwei Index-Dateien verteilen."_s;
+}
+
+} // namespace
+
+QString failureExplanation(const QString &indexPath, const LoadFailure &failure,
+                           const DeclensionSets &sets, const LoadDiagnostics &diagnostics)
+{
+    const std::optional<FailingFile> file = failingFile(indexPath, failure, diagnostics);
+    if (!file)
+        return {};
+    // A set-file name from an index in the wrong encoding is garbage: say so first.
+    const std::optional<QByteArray> indexBytes = readCourseFile(indexPath);
+    if (indexBytes && file->role != Role::index) {
+        if (QString encoding = encodingProblem(QFileInfo(indexPath).fileName(), *indexBytes);
+            !encoding.isEmpty())
+            return encoding;
+    }
+    if (failure.number == failure_number::fileNotFound)
+        return notFoundExplanation(indexPath, *file);
+    const QStringList indexLines =
+        indexBytes ? courseLines(decodeExerciseText(*indexBytes)) : QStringList();
+    if (failure.number == failure_number::pathFileAccess)
+        return accessExplanation(*file, failure, indexLines);
+    const std::optional<QByteArray> bytes = readCourseFile(file->path);
+    if (!bytes)
+        return {};
+    if (QString encoding = encodingProblem(file->written, *bytes); !encoding.isEmpty())
+        return encoding;
+    const QString text = decodeExerciseText(*bytes);
+    if (failure.number == failure_number::inputPastEnd)
+        return pastEndExplanation(*file, text);
+    if (failure.number == failure_number::overflow)
+        return overflowExplanation(*file, text, sets);
+    return {};
+}
