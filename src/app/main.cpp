@@ -1,6 +1,7 @@
 #include "app/trainer_command_line.h"
 #include "app/window_icon.h"
 #include "drill/random_source.h"
+#include "drill/session_end.h"
 #include "drill/trainer.h"
 #include "scorelog/locale_clock.h"
 #include "scorelog/score_log.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> done = answerTrainerHelpOrVersion(argc, argv))
         return *done;
+    SessionEnd::holdSignalsBack();
     QApplication app(argc, argv);
     QTranslator qtGerman; // dialogs and message boxes speak German like the window
     if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -36,11 +38,18 @@ int main(int argc, char *argv[])
     ClockSeededRandom random;
     LocaleClock clock;
     ScoreLog scoreLog(QFileInfo(logPath).path(), clock);
-    Trainer trainer(window, prompts, random, scoreLog, programFolder,
-                    [] { QCoreApplication::exit(0); });
+    bool ended = false;
+    Trainer trainer(window, prompts, random, scoreLog, programFolder, [&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    });
     connectCommands(window, trainer);
+    SessionEnd sessionEnd([&window] { window.close(); },
+                          [&trainer] { trainer.writeScoreLineAtExit(); });
 
     trainer.startUp(commandLine.course);
+    if (ended) // a signal closed the trainer while the start-up dialog was open
+        return 0;
     window.show();
     return QApplication::exec();
 }
