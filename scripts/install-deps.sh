@@ -10,6 +10,8 @@ with_tests=false
 if $with_tests; then
     packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales shared-mime-info
                libglib2.0-bin)
+    # kursbau's lexicon check is tested against the real collatinus lexicon too.
+    packages+=(collatinus)
 fi
 # `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
 if [[ "${1:-}" == "--deb" ]]; then

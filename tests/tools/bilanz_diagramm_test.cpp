@@ -223,4 +223,14 @@ TEST(BilanzDiagramm, ALogFoundNowhereIsReportedWithThePathsTried)
         << result.err.toStdString();
 }
 
+// A file name is shown as text too: an escape in it does not reach the terminal.
+TEST(BilanzDiagramm, ShowsControlCharactersInFileNamesEscaped)
+{
+    TempFolder folder;
+    const ToolRun result = runIsolated({u"Bilanz\x1b[2J.txt"_s}, folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(result.err.contains('\x1b'));
+    EXPECT_TRUE(result.err.contains("Bilanz\\x1b[2J.txt")) << result.err.toStdString();
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "scorelog/score_log_location.h"
 #include "scorelog/score_log_reader.h"
 
+#include "tools/shared/terminal_text.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -23,10 +25,10 @@ namespace {
 
 enum ExitCode { allWell = 0, failed = 1 };
 
+// File text may hold terminal escapes: they are shown, never obeyed.
 void write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    writeEscaped(stream, text);
 }
 
 // Without an argument: the log the trainer beside this tool writes to, then, as before the

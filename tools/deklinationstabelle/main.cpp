@@ -9,6 +9,8 @@
 #include "data/load_diagnostics.h"
 #include "data/load_index_file.h"
 
+#include "tools/shared/terminal_text.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,10 +25,10 @@ namespace {
 
 enum ExitCode { allWell = 0, failed = 1, warned = 2 };
 
+// File text may hold terminal escapes: they are shown, never obeyed.
 void write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    writeEscaped(stream, text);
 }
 
 const char16_t description[] =
@@ -43,8 +45,8 @@ Ende, ein leerer Nominativ oder Stamm, ein Satz ohne Vokabeln, derselbe Nominati
 zweimal in einem Satz, Text nach der zehnten Endung einer Endungsdatei, eine
 leere Zeile mitten in einer Wortdatei und ein Dateiname, den der Trainer nur
 ohne Rücksicht auf Groß- und Kleinschreibung oder nur über den Dateinamen
-(bei Pfaden mit Laufwerk oder Server) findet, und eine als UTF-16 gespeicherte
-Datei.
+(bei Pfaden mit Laufwerk oder Server) findet, eine als UTF-16 gespeicherte
+Datei und eine Index-Datei ohne Sätze.
 
 Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (dann ohne
 Tabelle); 2 bei Warnungen oder einer unbekannten Option.)";
@@ -67,6 +69,10 @@ int main(int argc, char *argv[])
         u"Schreibt die Tabelle als druckbare HTML-Seite in DATEI, statt sie auszugeben."_s,
         u"DATEI"_s);
     parser.addOption(htmlOption);
+    const QCommandLineOption blankOption(
+        u"leer"_s, u"Das Blatt für die Schüler: alle Formen außer dem Nominativ Singular leer."_s);
+    const QCommandLineOption titleOption(u"titel"_s, u"Die Überschrift des Blatts."_s, u"TEXT"_s);
+    parser.addOptions({blankOption, titleOption});
     parser.addPositionalArgument(u"INDEX.ind"_s,
                                  u"Die Index-Datei des Kurses, wie sie der Trainer lädt."_s);
     if (const std::optional<int> done =
@@ -78,13 +84,23 @@ int main(int argc, char *argv[])
         return failed;
     }
 
+    if ((parser.isSet(blankOption) || parser.isSet(titleOption)) && !parser.isSet(htmlOption)) {
+        write(stderr, u"--leer und --titel gelten für das Blatt: bitte mit --html DATEI.\n"_s);
+        return failed;
+    }
+
     const QString indexPath = arguments.constFirst();
     DeclensionSets sets;
     LoadDiagnostics diagnostics;
     const LoadResult result = loadIndexFile(indexPath, sets, &diagnostics);
     const QString indexName = QFileInfo(indexPath).fileName();
-    const QStringList warnings = courseWarnings(indexName, sets, diagnostics) +
-                                 courseFileWarnings(indexPath, sets, diagnostics);
+    QStringList warnings = courseWarnings(indexName, sets, diagnostics) +
+                           courseFileWarnings(indexPath, sets, diagnostics);
+    if (!result.failure && sets.empty())
+        warnings
+            << u"Warnung: Die Index-Datei nennt keinen Satz; der Trainer hat nichts abzufragen "
+               u"(Datei "_s +
+                   indexName + u", Zeile 1)"_s;
     for (const QString &warning : warnings)
         write(stderr, warning + u'\n');
     if (result.failure) {
@@ -99,7 +115,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(htmlOption)) {
         QSaveFile page(parser.value(htmlOption));
         if (!page.open(QIODevice::WriteOnly) ||
-            page.write(declensionTableHtml(indexName, sets, diagnostics).toUtf8()) < 0 ||
+            page.write(declensionTableHtml(indexName, sets, diagnostics,
+                                           {parser.isSet(blankOption), parser.value(titleOption)})
+                           .toUtf8()) < 0 ||
             !page.commit()) {
             write(stderr, u"Fehler: Die Datei %1 kann nicht geschrieben werden: %2\n"_s.arg(
                               page.fileName(), page.errorString()));
