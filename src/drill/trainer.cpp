@@ -16,12 +16,15 @@ Trainer::Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, Score
 {
 }
 
-void Trainer::startUp()
+void Trainer::startUp(const QString &courseFile)
 {
     m_state.sets.clear();
     m_state.caseTable.fill();
     m_random.seedFromClock();
-    load();
+    if (courseFile.isEmpty())
+        load();
+    else
+        loadIndexFile(courseFile);
 }
 
 void Trainer::shutDown()

@@ -18,8 +18,9 @@ public:
     Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
             QString programFolder, std::function<void()> endProcess);
 
-    // Start-up, before the window is first shown: no sets, the case table, the seed, then Load.
-    void startUp();
+    // Start-up, before the window is first shown: no sets, the case table, the seed, then Load:
+    // the file dialog, or, when a course was named on the command line, that index file.
+    void startUp(const QString &courseFile = {});
     // Shut-down, however the window closes: the score line, then the end of the process.
     void shutDown();
     // The score line alone, for a process that ends with no display left to show a box on: a

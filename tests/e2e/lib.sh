@@ -90,12 +90,15 @@ start_xvfb() {
     export DISPLAY
 }
 
-# Starts the program from its folder under the C locale, so the score log's date is "12/22/26".
+# Starts the program from its folder under the C locale, so the score log's date is "12/22/26";
+# its arguments go to the program. A script may set RUN_AS to a command that runs it as another
+# user (setpriv ...).
+RUN_AS=()
 start_program() {
     (
         cd "$APP_DIR"
-        exec env -u QT_QPA_PLATFORM LC_ALL=C HOME="$E2E_TMP/home" \
-            XDG_RUNTIME_DIR="$E2E_TMP/runtime" ./beugungstraining
+        exec "${RUN_AS[@]}" env -u QT_QPA_PLATFORM -u XDG_DATA_HOME LC_ALL=C HOME="$E2E_TMP/home" \
+            XDG_RUNTIME_DIR="$E2E_TMP/runtime" ./beugungstraining "$@"
     ) >"$E2E_TMP/program.log" 2>&1 &
     APP_PID=$!
 }

@@ -5,6 +5,7 @@
 #include "declension_table.h"
 #include "failure_explanation.h"
 
+#include "app/command_line.h"
 #include "data/load_diagnostics.h"
 #include "data/load_index_file.h"
 
@@ -48,7 +49,7 @@ ohne Rücksicht auf Groß- und Kleinschreibung oder nur über den Dateinamen
 Datei und eine Index-Datei ohne Sätze.
 
 Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (dann ohne
-Tabelle); 2 bei Warnungen.)";
+Tabelle); 2 bei Warnungen oder einer unbekannten Option.)";
 
 } // namespace
 
@@ -62,7 +63,7 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf16(description));
-    parser.addHelpOption();
+    StandardOptions standardOptions(parser, u"deklinationstabelle"_s);
     const QCommandLineOption htmlOption(
         u"html"_s,
         u"Schreibt die Tabelle als druckbare HTML-Seite in DATEI, statt sie auszugeben."_s,
@@ -74,7 +75,9 @@ int main(int argc, char *argv[])
     parser.addOptions({blankOption, titleOption});
     parser.addPositionalArgument(u"INDEX.ind"_s,
                                  u"Die Index-Datei des Kurses, wie sie der Trainer lädt."_s);
-    parser.process(app);
+    if (const std::optional<int> done =
+            standardOptions.parse(QCoreApplication::arguments(), parser.helpText()))
+        return *done;
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1) {
         write(stderr, u"Bitte genau eine Index-Datei angeben (siehe --help).\n"_s);
