@@ -17,9 +17,10 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Only the trainer and its course, so it starts without waiting for the test suite to build.
+# The program and its course live in $(BUILD_DIR)/programm, which is also where its Bilanz.txt goes.
 run: deps configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course
-	cd $(BUILD_DIR) && ./beugungstraining
+	$(BUILD_DIR)/beugungstraining
 
 test: test-deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -31,22 +32,31 @@ bench: test-deps configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course bench_load bare_dialog window_probe
 	bench/run.sh $(BUILD_DIR)
 
-# The program writes Bilanz.txt into its own folder, so the default prefix is one the user owns.
+# A prefix the user owns needs no root; a system-wide one keeps each user's Bilanz.txt in
+# ~/.local/share/beugungstraining.
 PREFIX ?= $(HOME)/.local
-.PHONY: install uninstall
+.PHONY: install uninstall deb
 
 install: deps build
 	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 	@echo "Start it with $(PREFIX)/bin/beugungstraining or from the menu of the desktop."
 
-# Removes what install_manifest.txt lists; Bilanz.txt was never listed and stays.
-uninstall:
-	cmake -DMANIFEST=$(abspath $(BUILD_DIR))/install_manifest.txt -P packaging/uninstall.cmake
+# Removes every file that an install into PREFIX puts there, whichever install it was; the
+# score log Bilanz.txt is never installed and stays.
+uninstall: build
+	cmake -DBUILD_DIR=$(abspath $(BUILD_DIR)) -DPREFIX="$(PREFIX)" -DCOMPONENT=beugungstraining \
+	  -P packaging/uninstall.cmake
+
+# $(BUILD_DIR)/beugungstraining_<version>_<arch>.deb with CPack, from a build with Debian's
+# hardening flags of its own ($(BUILD_DIR)/deb); `apt install ./$(BUILD_DIR)/beugungstraining_*.deb`.
+deb:
+	@scripts/install-deps.sh --deb
+	packaging/make-deb.sh $(BUILD_DIR) $(JOBS)
 
 # The sanitizer suite and every fuzz target for FUZZ_TIME seconds. New corpus entries go to
 # build-fuzz/corpus, crashes to build-fuzz/artifacts; each fuzzer's log is in build-fuzz/logs.
 FUZZ_TIME ?= 60
-FUZZ_TARGETS := fuzz_item_reader fuzz_load fuzz_score_row
+FUZZ_TARGETS := fuzz_item_reader fuzz_load fuzz_score_row fuzz_kursbau
 
 check-deps:
 	@scripts/install-deps.sh --check

@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 course=../course
 out=corpus
 
-mkdir -p "$out/fuzz_item_reader" "$out/fuzz_load" "$out/fuzz_score_row"
+mkdir -p "$out/fuzz_item_reader" "$out/fuzz_load" "$out/fuzz_score_row" "$out/fuzz_kursbau"
 
 seed() { # seed TARGET NAME: stdin becomes the seed file
     cat >"$out/$1/$2"
@@ -103,3 +103,20 @@ printf '0%%%%%%%%%%%%%%%%%%%%%%%%' | seed fuzz_score_row empty-texts
 printf '021.12.2023%%%%%%%%14:05:09%%%%%%%%\xC3\xB6\xE2\x82\xAC%%%%%%%%\xF0\x9F\x98\x80' |
     seed fuzz_score_row non-latin
 printf '11\x002\x00.\x00\x00\xD8%%%%%%%%1\x00:\x00' | seed fuzz_score_row utf16-lone-surrogate
+
+# --- fuzz_kursbau: vocabulary list %%%% modeles.la %%%% lemmes.la ---------------------------------
+seed fuzz_kursbau chapter <../tests/tools/fixtures/lektion-12.txt
+printf 'rosa, -ae f.\nrex, regis f.\nnox, nocis f.\n%%%%%%%%modele:uita\nR:1:1,0\n%s\n\n%s\n%%%%%%%%%s\n' \
+    'des:1-12:1:a;a;am;ae;ae;a;ae;ae;as;arum;is;is' \
+    'modele:miles
+R:2:K
+des:1,2:2:-;-
+des:3-12:1:em;is;i;e;es;es;es;um;ibus
+
+modele:ciuis
+pere:miles
+des:10:1:ium
+des+:9:1:is' \
+    'rosa|uita|||ae, f.|1
+rex|miles|reg||regis, m.|2
+nox|ciuis|noct||noctis, f.|3' | seed fuzz_kursbau list-and-lexicon

@@ -8,7 +8,16 @@ packages=(cmake g++ make qt6-base-dev qt6-translations-l10n libgl-dev libgtest-d
 with_tests=false
 [[ "${1:-}" == "--test" || "${1:-}" == "--check" ]] && with_tests=true
 if $with_tests; then
-    packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales)
+    packages+=(xvfb xdotool x11-utils imagemagick desktop-file-utils locales shared-mime-info
+               libglib2.0-bin)
+    # kursbau's lexicon check is tested against the real collatinus lexicon too.
+    packages+=(collatinus)
+    # The screen-reader test: a session bus, the accessibility bus and its Python client.
+    packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+fi
+# `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
+if [[ "${1:-}" == "--deb" ]]; then
+    packages+=(dpkg-dev file lintian appstream)
 fi
 # `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.
 if [[ "${1:-}" == "--check" ]]; then

@@ -1,11 +1,16 @@
+#include "app/trainer_command_line.h"
+#include "app/window_icon.h"
 #include "drill/random_source.h"
+#include "drill/session_end.h"
 #include "drill/trainer.h"
 #include "scorelog/locale_clock.h"
 #include "scorelog/score_log.h"
+#include "scorelog/score_log_location.h"
 #include "ui/frm_haupt.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -13,22 +18,38 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> done = answerTrainerHelpOrVersion(argc, argv))
+        return *done;
+    SessionEnd::holdSignalsBack();
     QApplication app(argc, argv);
     QTranslator qtGerman; // dialogs and message boxes speak German like the window
     if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
+    const TrainerCommandLine commandLine = parseTrainerCommandLine(QApplication::arguments());
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    setWindowIcon(app);
 
     const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString logPath = scoreLogPath(programFolder, QProcessEnvironment::systemEnvironment());
+    ensureScoreLogFolder(QFileInfo(logPath).path()); // the user's data folder on the first run
     frmHaupt window;
     QtPrompts prompts(&window);
     ClockSeededRandom random;
     LocaleClock clock;
-    ScoreLog scoreLog(programFolder, clock);
-    Trainer trainer(window, prompts, random, scoreLog, programFolder,
-                    [] { QCoreApplication::exit(0); });
+    ScoreLog scoreLog(QFileInfo(logPath).path(), clock);
+    bool ended = false;
+    Trainer trainer(window, prompts, random, scoreLog, programFolder, [&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    });
     connectCommands(window, trainer);
+    SessionEnd sessionEnd([&window] { window.close(); },
+                          [&trainer] { trainer.writeScoreLineAtExit(); });
 
-    trainer.startUp();
+    trainer.startUp(commandLine.course);
+    if (ended) // a signal closed the trainer while the start-up dialog was open
+        return 0;
     window.show();
     return QApplication::exec();
 }

@@ -7,6 +7,11 @@
 // the nominative for case 1 and for the Akkusativ Singular (case 4) of a neuter, otherwise the
 // stem followed by the case's ending.
 QString expectedForm(const std::array<QString, 10> &endings, WordView word, int caseIndex);
+inline QString expectedForm(const std::array<QString, 10> &endings, const WordEntry &word,
+                            int caseIndex)
+{
+    return expectedForm(endings, word.view(), caseIndex);
+}
 
 // Whether the three gender boxes' states are the ticks of `gender`.
 bool genderTicksRight(GenderCode gender, GenderBoxState masculine, GenderBoxState feminine,

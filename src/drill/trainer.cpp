@@ -5,6 +5,8 @@
 #include "ui/frm_haupt.h"
 #include "ui/prompts.h"
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 Trainer::Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
@@ -14,21 +16,36 @@ Trainer::Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, Score
 {
 }
 
-void Trainer::startUp()
+void Trainer::startUp(const QString &courseFile)
 {
     m_state.sets.clear();
     m_state.caseTable.fill();
     m_random.seedFromClock();
-    load();
+    if (courseFile.isEmpty())
+        load();
+    else
+        loadCourse(courseFile);
 }
 
 void Trainer::shutDown()
 {
-    const std::optional<QString> failure =
-        m_scoreLog.appendScoreLine(m_window.lblPunkte->text(), m_window.lblMaxPunkte->text());
-    if (failure)
+    if (const std::optional<QString> failure = writeScoreLineOnce())
         m_prompts.showError(u"Fehler"_s, *failure);
     m_endProcess();
+}
+
+void Trainer::writeScoreLineAtExit()
+{
+    if (const std::optional<QString> failure = writeScoreLineOnce())
+        std::fprintf(stderr, "%s\n", failure->toLocal8Bit().constData());
+}
+
+std::optional<QString> Trainer::writeScoreLineOnce()
+{
+    if (m_scoreLineWritten)
+        return std::nullopt;
+    m_scoreLineWritten = true;
+    return m_scoreLog.appendScoreLine(m_window.lblPunkte->text(), m_window.lblMaxPunkte->text());
 }
 
 void Trainer::end()

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class frmHaupt;
 class Prompts;
@@ -17,10 +18,14 @@ public:
     Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
             QString programFolder, std::function<void()> endProcess);
 
-    // Start-up, before the window is first shown: no sets, the case table, the seed, then Load.
-    void startUp();
+    // Start-up, before the window is first shown: no sets, the case table, the seed, then Load:
+    // the file dialog, or, when a course was named on the command line, that index file.
+    void startUp(const QString &courseFile = {});
     // Shut-down, however the window closes: the score line, then the end of the process.
     void shutDown();
+    // The score line alone, for a process that ends with no display left to show a box on: a
+    // failure goes to standard error. Writes nothing when shut-down has written the line.
+    void writeScoreLineAtExit();
 
     // "&Laden...": the file dialog, then loadCourse with the chosen path.
     void load();
@@ -43,6 +48,9 @@ private:
     QString m_programFolder;
     std::function<void()> m_endProcess;
     TrainerState m_state;
+    bool m_scoreLineWritten = false; // one line per run, however many ways the run ends at once
+
+    std::optional<QString> writeScoreLineOnce();
 };
 
 // Binds each button's click and the window's closing to its command.

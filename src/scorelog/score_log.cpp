@@ -1,10 +1,9 @@
 #include "scorelog/score_log.h"
 
 #include "data/code_page_1252.h"
+#include "scorelog/append_failure_text.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -50,8 +49,8 @@ QByteArray scoreLogRow(const DateTimeTexts &when, const QString &points,
                               u"    |\r\n"_s);
 }
 
-ScoreLog::ScoreLog(QString folder, const ScoreClock &clock)
-    : m_folder(std::move(folder)), m_clock(clock)
+ScoreLog::ScoreLog(QString folder, const ScoreClock &clock, FileSystemCalls calls)
+    : m_folder(std::move(folder)), m_clock(clock), m_calls(std::move(calls))
 {
 }
 
@@ -63,31 +62,11 @@ QString ScoreLog::path() const
 std::optional<QString> ScoreLog::appendScoreLine(const QString &points,
                                                  const QString &possiblePoints)
 {
-    const QString filePath = path();
     const DateTimeTexts when = m_clock.now();
-    const bool isNew = !QFileInfo::exists(filePath);
-
-    QFile file(filePath);
-    const QIODevice::OpenMode mode =
-        isNew ? QIODevice::WriteOnly | QIODevice::NewOnly : QIODevice::Append;
-    if (!file.open(mode))
-        return u"Die Datei %1 kann nicht geöffnet werden: %2"_s.arg(filePath, file.errorString());
-    const qint64 sizeBefore = file.size();
-
-    QByteArray bytes = isNew ? scoreLogHeading(when.date) : QByteArray();
-    bytes += scoreLogRow(when, points, possiblePoints);
-
-    const bool written =
-        file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-    if (written) {
-        file.close();
+    const std::optional<AppendFailure> failure =
+        appendDurably(QFile::encodeName(path()), scoreLogHeading(when.date),
+                      scoreLogRow(when, points, possiblePoints), m_calls);
+    if (!failure)
         return std::nullopt;
-    }
-    // Take back whatever part of this run reached the file, so its old content stays as it was.
-    const QString reason = file.errorString();
-    if (isNew)
-        file.remove();
-    else
-        file.resize(sizeBefore);
-    return u"Die Datei %1 kann nicht geschrieben werden: %2"_s.arg(filePath, reason);
+    return appendFailureText(path(), *failure);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scorelog/durable_append.h"
 #include "scorelog/score_clock.h"
 
 #include <QByteArray>
@@ -15,19 +16,21 @@ QByteArray scoreLogHeading(const QString &date);
 QByteArray scoreLogRow(const DateTimeTexts &when, const QString &points,
                        const QString &possiblePoints);
 
-// The score log Bilanz.txt in the program's folder. It is only ever appended to.
+// The score log Bilanz.txt in the program's folder. It is only ever appended to; several trainers
+// may append to one file at once.
 class ScoreLog {
 public:
-    ScoreLog(QString folder, const ScoreClock &clock);
+    ScoreLog(QString folder, const ScoreClock &clock, FileSystemCalls calls = FileSystemCalls());
 
     QString path() const;
 
     // Appends this run's row, creating the file with its heading when it does not exist, and
-    // makes it durable before returning. On failure the file is left exactly as it was and the
-    // reason comes back as a German message that names the file.
+    // makes it durable before returning. On failure the file is left exactly as it was (a new one
+    // is not left at all) and the reason comes back as a German message that names the file.
     std::optional<QString> appendScoreLine(const QString &points, const QString &possiblePoints);
 
 private:
     QString m_folder;
     const ScoreClock &m_clock;
+    FileSystemCalls m_calls;
 };

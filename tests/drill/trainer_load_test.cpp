@@ -89,4 +89,34 @@ TEST_F(LoadCommand, LoadChangesNoPhaseScoreOrHint)
     EXPECT_EQ(t.window.lblPunkte->text(), u"7"_s);
 }
 
+// A course named on the command line takes the dialog's place at start-up.
+TEST(LoadCommandCourseArgument, IsLoadedAtStartUpWithoutTheDialog)
+{
+    TrainerHarness t;
+    t.folder.write(u"e.txt"_s, endings);
+    t.folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f", "nauta,naut,m"}));
+    const QString index = t.folder.write(u"kurs.ind"_s, crlfLines({"e.txt,A,w.txt"}));
+    t.trainer.startUp(index);
+    EXPECT_TRUE(t.random.seeded);
+    EXPECT_TRUE(t.prompts.dialogs.empty());
+    EXPECT_TRUE(t.prompts.boxes.empty());
+    EXPECT_EQ(t.trainer.state().setCount(), 1);
+    EXPECT_EQ(t.trainer.state().caseTable.name(4), u"Akkusativ Singular"_s);
+    EXPECT_EQ(t.window.windowTitle(), u"Vindo - Beugungstraining (2 Vokabeln geladen)"_s);
+}
+
+TEST(LoadCommandCourseArgument, ThatIsMissingFailsAsTheLoadCommandDoes)
+{
+    TrainerHarness t;
+    t.trainer.startUp(t.folder.filePath(u"fehlt.ind"_s));
+    EXPECT_TRUE(t.prompts.dialogs.empty());
+    ASSERT_EQ(t.prompts.boxes.size(), 1u);
+    EXPECT_EQ(t.prompts.boxes[0].kind, u"error"_s);
+    EXPECT_EQ(t.prompts.boxes[0].title, u"Fehler Nr.:53"_s);
+    EXPECT_TRUE(t.prompts.boxes[0].text.startsWith(u"Fehler: Datei nicht gefunden"_s))
+        << t.prompts.boxes[0].text.toStdString();
+    EXPECT_EQ(t.trainer.state().setCount(), 0);
+    EXPECT_EQ(t.window.windowTitle(), u"Vindo - Beugungstraining"_s);
+}
+
 } // namespace

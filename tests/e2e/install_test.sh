@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The install rules, into a scratch prefix with a blank in its name: the program folder with the
-# program and every course file, the launcher that starts the installed program, the desktop
-# entry and the icon; then the uninstall removes all of it but a Bilanz.txt, and an empty program
-# folder goes with the rest.
+# program and every course file and nothing else, the launcher that starts the installed program,
+# the tools, the desktop entry, icons, MIME type, metainfo, man pages and copyright; then the
+# uninstall by prefix removes all of it but a Bilanz.txt, also after an install elsewhere, and an
+# empty program folder goes with the rest.
 set -euo pipefail
-: "${BEUGUNG_BUILD_DIR:?}" "${BEUGUNG_SOURCE_DIR:?}" "${BEUGUNG_INSTALL_COMPONENT:?}"
+: "${BEUGUNG_BUILD_DIR:?}" "${BEUGUNG_SOURCE_DIR:?}" "${BEUGUNG_INSTALL_COMPONENT:?}" "${BEUGUNG_TOOLS:?}"
+read -ra tools <<<"$BEUGUNG_TOOLS"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/beugung-install.XXXXXX")
 launched=
@@ -19,8 +21,6 @@ trap cleanup EXIT
 
 prefix="$tmp/mein prefix"
 program_dir=$prefix/lib/beugungstraining
-# A component install writes a manifest of its own, so a real install_manifest.txt stays intact.
-manifest=$BEUGUNG_BUILD_DIR/install_manifest_$BEUGUNG_INSTALL_COMPONENT.txt
 
 fail() {
     echo "FAIL: $*" >&2
@@ -30,13 +30,14 @@ fail() {
 }
 
 install_into_prefix() {
-    cmake --install "$BEUGUNG_BUILD_DIR" --prefix "$prefix" \
+    cmake --install "$BEUGUNG_BUILD_DIR" --prefix "${1:-$prefix}" \
         --component "$BEUGUNG_INSTALL_COMPONENT" >"$tmp/install.log" ||
         fail "install failed: $(cat "$tmp/install.log")"
 }
 
 uninstall() {
-    cmake -DMANIFEST="$manifest" -P "$BEUGUNG_SOURCE_DIR/packaging/uninstall.cmake" \
+    cmake -DBUILD_DIR="$BEUGUNG_BUILD_DIR" -DPREFIX="${1:-$prefix}" \
+        -DCOMPONENT="$BEUGUNG_INSTALL_COMPONENT" -P "$BEUGUNG_SOURCE_DIR/packaging/uninstall.cmake" \
         >"$tmp/uninstall.log" || fail "uninstall failed: $(cat "$tmp/uninstall.log")"
 }
 
@@ -44,12 +45,58 @@ install_into_prefix
 
 [[ -x $program_dir/beugungstraining ]] || fail "no program in $program_dir"
 shopt -s nullglob
-course=("$BEUGUNG_SOURCE_DIR"/course/*.ind "$BEUGUNG_SOURCE_DIR"/course/*.txt)
+course=()
+for f in "$BEUGUNG_SOURCE_DIR"/course/*.ind "$BEUGUNG_SOURCE_DIR"/course/*.txt; do
+    [[ $(basename "$f") == CMakeLists.txt ]] || course+=("$f")
+done
 ((${#course[@]} > 0)) || fail "no course files in the source tree"
 [[ -e $BEUGUNG_SOURCE_DIR/course/Latein.ind ]] || fail "the source tree has no course/Latein.ind"
 for f in "${course[@]}"; do
     cmp -s "$f" "$program_dir/$(basename "$f")" || fail "$(basename "$f") not installed unchanged"
 done
+# The program folder is where the dialog opens: the program and the course, nothing else.
+expected_listing=$( (echo beugungstraining; for f in "${course[@]}"; do basename "$f"; done) | sort)
+[[ $(ls -A "$program_dir" | sort) == "$expected_listing" ]] ||
+    fail "the program folder holds more than the program and the course: $(ls -A "$program_dir")"
+
+version=$(sed -n 's/^project(Beugungstraining VERSION \([0-9.]*\).*/\1/p' "$BEUGUNG_SOURCE_DIR/CMakeLists.txt")
+for tool in "${tools[@]}"; do
+    [[ -x $prefix/bin/$tool ]] || fail "no tool $prefix/bin/$tool"
+    [[ $("$prefix/bin/$tool" --version) == "$tool $version" ]] || fail "$tool --version"
+done
+for page in beugungstraining "${tools[@]}"; do
+    gzip -t "$prefix/share/man/man1/$page.1.gz" 2>/dev/null || fail "no man page $page.1.gz"
+done
+for size in 16 32 48 128; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/beugungstraining.png
+    [[ $(identify -format '%wx%h' "$png" 2>/dev/null) == "${size}x$size" ]] ||
+        fail "no ${size} px icon at $png"
+done
+grep -q 'type="application/x-beugungstraining-index"' \
+    "$prefix/share/mime/packages/beugungstraining.xml" || fail "no MIME type"
+ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no metainfo"
+
+# With the installed MIME type beside the shared one, a course is ours and a LaTeX index (the
+# other kind of .ind file) stays TeX, whatever the name.
+if command -v gio >/dev/null && command -v update-mime-database >/dev/null &&
+    [[ -e /usr/share/mime/packages/freedesktop.org.xml ]]; then
+    mkdir -p "$tmp/mime/mime/packages"
+    cp /usr/share/mime/packages/freedesktop.org.xml "$prefix/share/mime/packages/beugungstraining.xml" \
+        "$tmp/mime/mime/packages/"
+    update-mime-database "$tmp/mime/mime" || fail "update-mime-database rejects the MIME type"
+    printf 'a-Endungen.txt,"a-Deklination",a-Woerter.txt\r\n' >"$tmp/kurs.ind"
+    printf '\\begin{theindex}\n  \\item Aeneas, 3\n\n\\end{theindex}\n' >"$tmp/register.ind"
+    type_of() {
+        XDG_DATA_DIRS="$tmp/mime" XDG_DATA_HOME="$tmp/no-data" gio info -a standard::content-type "$1" |
+            sed -n 's/^ *standard::content-type: //p'
+    }
+    [[ $(type_of "$tmp/kurs.ind") == application/x-beugungstraining-index ]] ||
+        fail "a course index is $(type_of "$tmp/kurs.ind")"
+    [[ $(type_of "$tmp/register.ind") == text/x-tex ]] ||
+        fail "a LaTeX index is $(type_of "$tmp/register.ind")"
+fi
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$prefix/share/doc/beugungstraining/copyright" || fail "no machine-readable copyright"
 
 launcher=$prefix/bin/beugungstraining
 [[ -x $launcher ]] || fail "no launcher $launcher"
@@ -61,7 +108,8 @@ desktop=$prefix/share/applications/beugungstraining.desktop
 grep -qx 'Name=Beugungstraining' "$desktop" || fail "desktop entry without its name"
 grep -qx 'Comment=Die Deklination lateinischer Substantive üben' "$desktop" ||
     fail "desktop entry without its German comment"
-grep -qxF "Exec=\"$launcher\"" "$desktop" || fail "Exec does not name $launcher: $(grep Exec "$desktop")"
+grep -qxF "Exec=\"$launcher\" %f" "$desktop" || fail "Exec does not name $launcher %f: $(grep Exec "$desktop")"
+grep -qx 'MimeType=application/x-beugungstraining-index;' "$desktop" || fail "no MimeType in the entry"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the entry"
 fi
@@ -80,15 +128,31 @@ kill "$launched"
 wait "$launched" 2>/dev/null || true
 launched=
 
-# Uninstall keeps the score log and so the folder that holds it.
+# The installed bilanz-diagramm finds the installed trainer's log by itself.
 bilanz=$program_dir/Bilanz.txt
+printf '| 21.12.2023 |  14:05:09  |     12     |     15    |\r\n' >"$bilanz"
+(cd "$tmp" && HOME="$tmp" "$prefix/bin/bilanz-diagramm" -o "$tmp/verlauf.png" >"$tmp/diagramm.log" 2>&1) ||
+    fail "the installed bilanz-diagramm did not find $bilanz: $(cat "$tmp/diagramm.log")"
+grep -q '^Bilanz.txt: 1 Lauf' "$tmp/diagramm.log" || fail "bilanz-diagramm read: $(cat "$tmp/diagramm.log")"
+
+# Uninstall by prefix removes what the install put there even when the last install (and so
+# install_manifest) was another prefix's, and keeps the score log and the folder that holds it.
+installed_files=$(cd "$prefix" && find . -type f | sort)
+install_into_prefix "$tmp/anderer prefix"
 printf 'Zeile\r\n' >"$bilanz"
 uninstall
 [[ $(cat "$bilanz") == $'Zeile\r' ]] || fail "uninstall removed or changed Bilanz.txt"
 while IFS= read -r f; do
-    [[ ! -e $f ]] || fail "uninstall left $f"
-done <"$manifest"
+    [[ $f == ./lib/beugungstraining/Bilanz.txt ]] && continue # never installed
+    [[ ! -e $prefix/$f ]] || fail "uninstall left $f"
+done <<<"$installed_files"
+# The MIME and menu caches the install made described only this program, so they went too.
+[[ $(find "$prefix" -type f) == "$bilanz" ]] || fail "uninstall left $(find "$prefix" -type f)"
 [[ $(find "$program_dir" -mindepth 1) == "$bilanz" ]] || fail "uninstall left more than Bilanz.txt"
+[[ -x "$tmp/anderer prefix/bin/beugungstraining" ]] || fail "uninstall touched the other prefix"
+uninstall "$tmp/anderer prefix"
+left=$(find "$tmp/anderer prefix" -type f)
+[[ -z $left ]] || fail "uninstall of the other prefix left $left"
 
 # Without a score log the program folder goes too.
 rm "$bilanz"

@@ -56,7 +56,13 @@ report_state() {
             echo "--- screen saved as $BEUGUNG_E2E_ARTIFACTS/$TEST_NAME-failure.png"
     fi
     echo "--- Bilanz.txt:"
-    if [[ -e $BILANZ ]]; then od -c "$BILANZ"; else echo "  (none)"; fi
+    if [[ -f $BILANZ ]]; then
+        od -c "$BILANZ"
+    elif [[ -e $BILANZ ]]; then
+        ls -l "$BILANZ" # reading a FIFO would block
+    else
+        echo "  (none)"
+    fi
     echo "--- program output:"
     sed 's/^/  /' "$E2E_TMP/program.log" 2>/dev/null || true
 }
@@ -84,12 +90,15 @@ start_xvfb() {
     export DISPLAY
 }
 
-# Starts the program from its folder under the C locale, so the score log's date is "12/22/26".
+# Starts the program from its folder under the C locale, so the score log's date is "12/22/26";
+# its arguments go to the program. A script may set RUN_AS to a command that runs it as another
+# user (setpriv ...).
+RUN_AS=()
 start_program() {
     (
         cd "$APP_DIR"
-        exec env -u QT_QPA_PLATFORM LC_ALL=C HOME="$E2E_TMP/home" \
-            XDG_RUNTIME_DIR="$E2E_TMP/runtime" ./beugungstraining
+        exec "${RUN_AS[@]}" env -u QT_QPA_PLATFORM -u XDG_DATA_HOME LC_ALL=C HOME="$E2E_TMP/home" \
+            XDG_RUNTIME_DIR="$E2E_TMP/runtime" ./beugungstraining "$@"
     ) >"$E2E_TMP/program.log" 2>&1 &
     APP_PID=$!
 }
@@ -219,4 +228,30 @@ check_narrow_heading() {
 write_tempus_set() {
     printf ',,,,,,,,,\r\n' >"$1/tempus-Endungen.txt"
     printf 'tempus,tempus,n\r\n#\r\n' >"$1/tempus-Woerter.txt"
+}
+
+# Returns once the program has handled every key sent to window $1 so far: Alt+L opens the file
+# dialog only after the keys before it, and Esc cancels it, which changes nothing.
+wait_keys_handled() {
+    keys "$1" alt+l
+    local dialog
+    dialog=$(wait_window "Index-Datei laden...")
+    keys "$dialog" Escape
+    wait_window_gone "$dialog"
+}
+
+# Starts the program on a display of its own, loads the tempus set from the start-up dialog and
+# answers one question right (3 points); sets `win` to the main window.
+start_with_one_right_answer() {
+    write_tempus_set "$APP_DIR"
+    printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind"
+    start_xvfb
+    start_program
+    step "load, then one right answer"
+    answer_dialog eins.ind
+    win=$(wait_window "Vindo - Beugungstraining (1 Vokabeln geladen)")
+    keys "$win" F5
+    type_text "$win" tempus
+    keys "$win" F3 Return
+    wait_keys_handled "$win"
 }

@@ -8,8 +8,13 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QRegularExpression>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <locale.h>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -146,19 +151,101 @@ TEST(ScoreLogFailure, AMissingFolderIsReported)
     EXPECT_TRUE(log.appendScoreLine(u"3"_s, u"3"_s).has_value());
 }
 
-TEST(ScoreLogFailure, AFullDiskTakesBackThePartialRow)
+// The failure box names the file and says in German what is wrong and whether the old content
+// is kept, whatever the locale: the C library's texts are English under the C locale.
+TEST(ScoreLogFailure, TheReasonIsGermanAndNamesTheFile)
 {
-    if (!QFileInfo::exists(u"/dev/full"_s))
-        GTEST_SKIP() << "no /dev/full";
-    // /dev/full accepts the open and fails every write, as a full disk does.
-    TempFolder folder;
+    struct Case {
+        const char *name;
+        std::function<void(const TempFolder &, const QString &path)> make;
+        QString reason; // %1: the folder
+        bool oldContentKept;
+        bool needsNonRoot;
+    };
+    // A disk with six bytes free: the row's write is cut short, the next one fails.
+    const auto fullDisk = [] {
+        FileSystemCalls calls;
+        calls.write = [left = std::make_shared<size_t>(6)](int fd, const void *data,
+                                                           size_t size) -> ssize_t {
+            if (*left == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            const ssize_t n = ::write(fd, data, std::min(size, *left));
+            *left -= n > 0 ? static_cast<size_t>(n) : 0;
+            return n;
+        };
+        return calls;
+    };
+    const Case cases[] = {
+        {"folder", [](const TempFolder &, const QString &path) { QDir().mkdir(path); },
+         u"an ihrer Stelle steht ein Ordner"_s, false, false},
+        {"FIFO",
+         [](const TempFolder &, const QString &path) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+         },
+         u"sie ist keine gewöhnliche Datei, sondern eine benannte Pipe (FIFO)"_s, false, false},
+        {"device",
+         [](const TempFolder &, const QString &path) {
+             ASSERT_EQ(::symlink("/dev/full", QFile::encodeName(path).constData()), 0);
+         },
+         u"sie ist keine gewöhnliche Datei, sondern ein Gerät"_s, false, false},
+        {"dangling link",
+         [](const TempFolder &, const QString &path) {
+             ASSERT_EQ(::symlink("/nicht/da.txt", QFile::encodeName(path).constData()), 0);
+         },
+         u"sie ist eine symbolische Verknüpfung auf „/nicht/da.txt“, doch dieses Ziel gibt es nicht"_s,
+         false, false},
+        {"full disk",
+         [](const TempFolder &folder, const QString &) { folder.write(u"Bilanz.txt"_s, "alt"); },
+         u"kein Platz mehr auf dem Datenträger"_s, true, false},
+        {"read-only file",
+         [](const TempFolder &folder, const QString &) {
+             QFile::setPermissions(folder.write(u"Bilanz.txt"_s, "alt"), QFileDevice::ReadOwner);
+         },
+         u"keine Schreibberechtigung"_s, true, true},
+        {"folder without write access",
+         [](const TempFolder &folder, const QString &) {
+             QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         },
+         u"keine Schreibberechtigung"_s, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0) {
+            std::cout << "skipped \"" << c.name << "\": root may write anywhere\n";
+            continue;
+        }
+        TempFolder folder;
+        FixedClock clock;
+        ScoreLog log(folder.path(), clock,
+                     c.name == std::string("full disk") ? fullDisk() : FileSystemCalls());
+        c.make(folder, log.path());
+        // Read only regular files: reading the FIFO would block the test itself.
+        const auto contents = [&] {
+            return QFileInfo(log.path()).isFile() ? folder.read(u"Bilanz.txt"_s) : QByteArray();
+        };
+        const QByteArray before = contents();
+        const std::optional<QString> failure = log.appendScoreLine(u"3"_s, u"3"_s);
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(*failure, u"Die Punkte dieses Laufs konnten nicht in die Datei „%1“ geschrieben "
+                            u"werden: %2."_s.arg(log.path(), c.reason) +
+                                (c.oldContentKept ? u" Ihr bisheriger Inhalt ist unverändert."_s
+                                                  : QString()));
+        EXPECT_EQ(contents(), before);
+    }
+}
+
+TEST(ScoreLogFailure, AMissingFolderIsNamed)
+{
     FixedClock clock;
-    ASSERT_EQ(
-        ::symlink("/dev/full", QFile::encodeName(folder.filePath(u"Bilanz.txt"_s)).constData()), 0);
-    ScoreLog log(folder.path(), clock);
-    const std::optional<QString> failure = log.appendScoreLine(u"3"_s, u"3"_s);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(log.path()));
+    ScoreLog log(u"/nonexistent-folder-for-bilanz"_s, clock);
+    EXPECT_EQ(log.appendScoreLine(u"3"_s, u"3"_s),
+              u"Die Punkte dieses Laufs konnten nicht in die Datei "
+              u"„/nonexistent-folder-for-bilanz/Bilanz.txt“ geschrieben werden: der Ordner "
+              u"„/nonexistent-folder-for-bilanz“ existiert nicht."_s);
 }
 
 TEST(LocaleClock, GermanAndCLocalesGiveTheirShortDateAndLongTime)

@@ -29,12 +29,15 @@ public:
     std::deque<QString> fileAnswers;
     std::vector<Dialog> dialogs;
     std::vector<Box> boxes;
-    std::function<void()> whileBoxOpen; // runs inside a message box, as a modal loop would
+    std::function<void()> whileBoxOpen;    // runs inside a message box, as a modal loop would
+    std::function<void()> whileDialogOpen; // runs inside the file dialog, likewise
 
     QString chooseFile(const QString &title, const QString &initialFile,
                        const QString &filter) override
     {
         dialogs.push_back({title, initialFile, filter});
+        if (whileDialogOpen)
+            whileDialogOpen();
         if (fileAnswers.empty())
             return QString();
         QString answer = fileAnswers.front();

@@ -12,7 +12,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString program = QStringLiteral(BILANZ_DIAGRAMM_EXE);
+const QString builtProgram = QStringLiteral(BILANZ_DIAGRAMM_EXE);
+
+// Without an argument the tool looks for the trainer's log beside itself and in the user's data
+// folder: the tests run a copy with no trainer beside it and a data folder of their own, so a
+// developer's own Bilanz.txt never answers in their place.
+struct IsolatedTool {
+    TempFolder folder;
+    QString path = copyTool(builtProgram, folder.path(), u"bin"_s);
+    QProcessEnvironment environment = [this] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_DATA_HOME"_s, folder.filePath(u"daten"_s));
+        return env;
+    }();
+};
+
+const IsolatedTool &isolated()
+{
+    static const IsolatedTool tool;
+    return tool;
+}
+
+ToolRun runIsolated(const QStringList &arguments, const QString &workingFolder = {})
+{
+    return runTool(isolated().path, arguments, workingFolder, isolated().environment);
+}
 
 const QByteArray wideLog = crlfLines({
     "             Bilanz von Beugungstraining:",
@@ -81,13 +105,14 @@ bool hasColour(const QImage &image, QRgb colour)
 
 const QRgb runColour = qRgb(0x1f, 0x5f, 0xa8); // the fill of each run's dot
 
-// With no arguments it reads Bilanz.txt in the current folder and writes verlauf.png there.
+// With no arguments and no log of the trainer's, it reads Bilanz.txt in the current folder and
+// writes verlauf.png there.
 TEST(BilanzDiagramm, SummarisesALogInEitherLayoutTheSame)
 {
     for (const QByteArray &log : {wideLog, narrowLog}) {
         TempFolder folder;
         folder.write(u"Bilanz.txt"_s, log);
-        const ToolRun result = runTool(program, {}, folder.path());
+        const ToolRun result = runIsolated({}, folder.path());
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(QString::fromUtf8(result.out), QString::fromUtf16(summary));
 
@@ -108,7 +133,7 @@ TEST(BilanzDiagramm, CountsLinesItCannotReadAndGoesOn)
                                  "Notiz| 02.12.2023 |  17:30:00  |      3     |      3    |\r\n"
                                  "| gestern |  17:30:00  |      3     |      3    |\r\n"));
     const ToolRun result =
-        runTool(program, {log, u"-o"_s, folder.filePath(u"bild.png"_s)}, folder.path());
+        runIsolated({log, u"-o"_s, folder.filePath(u"bild.png"_s)}, folder.path());
     EXPECT_EQ(result.exitCode, 0);
     const QString out = QString::fromUtf8(result.out);
     EXPECT_TRUE(out.startsWith(u"alt.txt: 2 Läufe vom 01.12.2023 bis 02.12.2023\n"_s))
@@ -122,7 +147,7 @@ TEST(BilanzDiagramm, AnEmptyLogStillGivesASummaryAndAChartWithoutRuns)
 {
     TempFolder folder;
     folder.write(u"Bilanz.txt"_s, QByteArray());
-    const ToolRun result = runTool(program, {}, folder.path());
+    const ToolRun result = runIsolated({}, folder.path());
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.out.startsWith("Bilanz.txt: keine L\xC3\xA4ufe\n"));
     const QImage chart(folder.filePath(u"verlauf.png"_s));
@@ -134,14 +159,14 @@ TEST(BilanzDiagramm, AnEmptyLogStillGivesASummaryAndAChartWithoutRuns)
 TEST(BilanzDiagramm, AMissingLogOrAnUnwritableChartFails)
 {
     TempFolder folder;
-    const ToolRun missing = runTool(program, {}, folder.path());
+    const ToolRun missing = runIsolated({u"Bilanz.txt"_s}, folder.path());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("Fehler: Die Datei Bilanz.txt wurde nicht gefunden.\n"))
         << missing.err.toStdString();
     EXPECT_EQ(missing.out, QByteArray());
 
     folder.write(u"Bilanz.txt"_s, wideLog);
-    const ToolRun unwritable = runTool(program, {u"-o"_s, u"fehlt/bild.png"_s}, folder.path());
+    const ToolRun unwritable = runIsolated({u"-o"_s, u"fehlt/bild.png"_s}, folder.path());
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.err.contains("Fehler: Die Datei fehlt/bild.png kann nicht geschrieben "
                                         "werden: "))
@@ -150,10 +175,62 @@ TEST(BilanzDiagramm, AMissingLogOrAnUnwritableChartFails)
 
 TEST(BilanzDiagramm, HelpIsInGerman)
 {
-    const ToolRun help = runTool(program, {u"--help"_s});
+    const ToolRun help = runIsolated({u"--help"_s});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(help.out).contains(u"-o, --ausgabe <DATEI>"_s))
         << help.out.toStdString();
+}
+
+TEST(BilanzDiagramm, WithoutAnArgumentItReadsTheLogInTheUsersDataFolder)
+{
+    // No trainer beside this copy, so the trainer's log is the one in the data folder.
+    TempFolder elsewhere;
+    TempFolder data;
+    data.write(u"beugungstraining/Bilanz.txt"_s, wideLog);
+    QProcessEnvironment env = isolated().environment;
+    env.insert(u"XDG_DATA_HOME"_s, data.path());
+    const ToolRun result = runTool(isolated().path, {}, elsewhere.path(), env);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(result.out), QString::fromUtf16(summary));
+}
+
+TEST(BilanzDiagramm, WithoutAnArgumentItReadsTheLogOfTheTrainerInstalledBesideIt)
+{
+    TempFolder prefix;
+    const QString tool = copyTool(builtProgram, prefix.path(), u"bin"_s);
+    const QString trainer = prefix.write(u"lib/beugungstraining/beugungstraining"_s, "#!/bin/sh\n");
+    QFile::setPermissions(trainer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    prefix.write(u"lib/beugungstraining/Bilanz.txt"_s, narrowLog);
+    TempFolder elsewhere;
+    elsewhere.write(u"Bilanz.txt"_s, "not the trainer's\n");
+    const ToolRun result = runTool(tool, {}, elsewhere.path(), isolated().environment);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(result.out), QString::fromUtf16(summary));
+}
+
+TEST(BilanzDiagramm, ALogFoundNowhereIsReportedWithThePathsTried)
+{
+    TempFolder elsewhere;
+    const ToolRun result = runIsolated({}, elsewhere.path());
+    EXPECT_EQ(result.exitCode, 1);
+    const QString err = QString::fromUtf8(result.err);
+    EXPECT_TRUE(err.contains(u"Fehler: Die Bilanz wurde nicht gefunden. Gesucht in:\n"_s))
+        << result.err.toStdString();
+    EXPECT_TRUE(err.contains(
+        u"\n  "_s + isolated().folder.filePath(u"daten/beugungstraining/Bilanz.txt"_s) + u'\n'))
+        << result.err.toStdString();
+    EXPECT_TRUE(err.contains(u"\n  "_s + elsewhere.filePath(u"Bilanz.txt"_s) + u'\n'))
+        << result.err.toStdString();
+}
+
+// A file name is shown as text too: an escape in it does not reach the terminal.
+TEST(BilanzDiagramm, ShowsControlCharactersInFileNamesEscaped)
+{
+    TempFolder folder;
+    const ToolRun result = runIsolated({u"Bilanz\x1b[2J.txt"_s}, folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(result.err.contains('\x1b'));
+    EXPECT_TRUE(result.err.contains("Bilanz\\x1b[2J.txt")) << result.err.toStdString();
 }
 
 } // namespace

@@ -24,7 +24,8 @@ protected:
 };
 
 // The first ending is never used (case 1 is the nominative), the Akkusativ Singular of a neuter
-// is its nominative, and every other form is stem plus ending, a neuter's plural included.
+// is its nominative, and every other form is stem plus ending, a neuter's plural included. The
+// Singular and the Plural stand in two blocks, so a terminal of 100 columns shows them whole.
 TEST_F(Deklinationstabelle, PrintsEveryFormPruefenExpectsAsAnAlignedTable)
 {
     folder.write(u"kurs.ind"_s,
@@ -48,21 +49,34 @@ TEST_F(Deklinationstabelle, PrintsEveryFormPruefenExpectsAsAnAlignedTable)
 Satz 1: a-Deklination
 Endungen: a.txt, Wörter: a-w.txt, 3 Vokabeln
 
-Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ   Nominativ  Genitiv    Dativ    Akkusativ  Ablativ
-       Singular   Singular  Singular  Singular   Singular  Plural     Plural     Plural   Plural     Plural
------  ---------  --------  --------  ---------  --------  ---------  ---------  -------  ---------  -------
-f      rosa       rosae     rosae     rosam      rosa      rosae      rosarum    rosis    rosas      rosis
-f      fīlia      fīliae    fīliae    fīliam     fīlia     fīliae     fīliarum   fīliis   fīlias     fīliis
-m/f    incola     incolae   incolae   incolam    incola    incolae    incolarum  incolis  incolas    incolis
+Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ
+       Singular   Singular  Singular  Singular   Singular
+-----  ---------  --------  --------  ---------  --------
+f      rosa       rosae     rosae     rosam      rosa
+f      fīlia      fīliae    fīliae    fīliam     fīlia
+m/f    incola     incolae   incolae   incolam    incola
+
+Wort    Nominativ  Genitiv    Dativ    Akkusativ  Ablativ
+        Plural     Plural     Plural   Plural     Plural
+------  ---------  ---------  -------  ---------  -------
+rosa    rosae      rosarum    rosis    rosas      rosis
+fīlia   fīliae     fīliarum   fīliis   fīlias     fīliis
+incola  incolae    incolarum  incolis  incolas    incolis
 
 Satz 2: o-Deklination, gemischt
 Endungen: o.txt, Wörter: o-w.txt, 2 Vokabeln
 
-Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ   Nominativ  Genitiv    Dativ    Akkusativ  Ablativ
-       Singular   Singular  Singular  Singular   Singular  Plural     Plural     Plural   Plural     Plural
------  ---------  --------  --------  ---------  --------  ---------  ---------  -------  ---------  -------
-m      dominus    domini    domino    dominum    domino    domini     dominorum  dominis  dominos    dominis
-n      templum    templi    templo    templum    templo    templi     templorum  templis  templos    templis
+Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ
+       Singular   Singular  Singular  Singular   Singular
+-----  ---------  --------  --------  ---------  --------
+m      dominus    domini    domino    dominum    domino
+n      templum    templi    templo    templum    templo
+
+Wort     Nominativ  Genitiv    Dativ    Akkusativ  Ablativ
+         Plural     Plural     Plural   Plural     Plural
+-------  ---------  ---------  -------  ---------  -------
+dominus  domini     dominorum  dominis  dominos    dominis
+templum  templi     templorum  templis  templos    templis
 )"_s);
 }
 
@@ -75,12 +89,12 @@ TEST_F(Deklinationstabelle, ASetWithoutWordsShowsItsHeadingAlone)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(QString::fromUtf8(result.out)
                     .endsWith(u"Endungen: a.txt, Wörter: w.txt, 0 Vokabeln\n\n"
-                              "Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ   "
-                              "Nominativ  Genitiv  Dativ   Akkusativ  Ablativ\n"
-                              "       Singular   Singular  Singular  Singular   Singular  "
-                              "Plural     Plural   Plural  Plural     Plural\n"
-                              "-----  ---------  --------  --------  ---------  --------  "
-                              "---------  -------  ------  ---------  -------\n"
+                              "Genus  Nominativ  Genitiv   Dativ     Akkusativ  Ablativ\n"
+                              "       Singular   Singular  Singular  Singular   Singular\n"
+                              "-----  ---------  --------  --------  ---------  --------\n\n"
+                              "Wort  Nominativ  Genitiv  Dativ   Akkusativ  Ablativ\n"
+                              "      Plural     Plural   Plural  Plural     Plural\n"
+                              "----  ---------  -------  ------  ---------  -------\n"
                               "(keine Vokabeln)\n"_s))
         << result.out.toStdString();
 }
@@ -287,6 +301,159 @@ TEST_F(Deklinationstabelle, HelpAndWrongCallsAreInGerman)
     const ToolRun none = run({});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.err, QByteArray("Bitte genau eine Index-Datei angeben (siehe --help).\n"));
+}
+
+// The pages of a worksheet: for each page, each set piece's heading and number of bands.
+std::vector<std::vector<std::pair<QString, int>>> piecesPerPage(const QString &html)
+{
+    std::vector<std::vector<std::pair<QString, int>>> pages;
+    const QStringList parts = html.split(u"<div class=\"seite\">"_s);
+    for (qsizetype p = 1; p < parts.size(); ++p) {
+        pages.emplace_back();
+        const QStringList sections = parts.at(p).split(u"<section>\n<h2>"_s);
+        for (qsizetype s = 1; s < sections.size(); ++s)
+            pages.back().emplace_back(sections.at(s).section(u"</h2>"_s, 0, 0),
+                                      static_cast<int>(sections.at(s).count(u"<tbody>"_s)));
+    }
+    return pages;
+}
+
+// A teacher prints the key and the pupils' sheet on A4; small sets share a page, and a set that
+// goes on to the next page never leaves a single band (three words) behind or ahead.
+TEST_F(Deklinationstabelle, WorksheetPagesAreA4WithoutALoneBandOfASet)
+{
+    QByteArray big; // 16 words: six bands
+    for (int i = 0; i < 16; ++i)
+        big += "rosa" + QByteArray::number(i) + ",ros,f\r\n";
+    folder.write(u"e.txt"_s, aEndings);
+    folder.write(u"gross.txt"_s, big);
+    folder.write(u"klein.txt"_s, crlfLines({"via,vi,f", "vita,vit,f"})); // one band
+    QByteArray index;
+    for (int i = 0; i < 6; ++i)
+        index += "e.txt,Klein" + QByteArray::number(i) + ",klein.txt\r\n";
+    index += "e.txt,Gross,gross.txt\r\n";
+    folder.write(u"kurs.ind"_s, index);
+
+    for (const bool blank : {false, true}) {
+        QStringList arguments{u"--html"_s, u"blatt.html"_s, u"kurs.ind"_s};
+        if (blank)
+            arguments << u"--leer"_s;
+        ASSERT_EQ(run(arguments).exitCode, 0);
+        const QString html = QString::fromUtf8(folder.read(u"blatt.html"_s));
+        EXPECT_TRUE(html.contains(u"@page { size: A4; margin: 14mm 12mm; }"_s));
+        int bigBands = 0;
+        int bigPieces = 0;
+        int pagesWithSmallSets = 0;
+        for (const auto &page : piecesPerPage(html)) {
+            bool small = false;
+            for (const auto &[heading, bands] : page) {
+                if (heading.startsWith(u"Gross"_s)) {
+                    EXPECT_GE(bands, 2) << "blank " << blank << ": a lone band of the big set";
+                    bigBands += bands;
+                    ++bigPieces;
+                } else {
+                    EXPECT_EQ(bands, 1);
+                    small = true;
+                }
+            }
+            pagesWithSmallSets += small ? 1 : 0;
+        }
+        EXPECT_EQ(bigBands, 6);
+        EXPECT_EQ(bigPieces, 2) << "the big set goes over two pages";
+        EXPECT_EQ(html.count(u"<h2>Gross (Fortsetzung)</h2>"_s), 1);
+        EXPECT_LE(pagesWithSmallSets, 2) << "six small sets share pages";
+    }
+}
+
+// The pupils' sheet: the same tables with only the nominative singular filled in.
+TEST_F(Deklinationstabelle, TheBlankSheetLeavesEveryFormButTheNominativeSingularEmpty)
+{
+    folder.write(u"kurs.ind"_s, crlfLines({"e.txt,A,w.txt"}));
+    folder.write(u"e.txt"_s, aEndings);
+    folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f", "nauta,naut,m"}));
+    const ToolRun result = run({u"--html"_s, u"blatt.html"_s, u"--leer"_s, u"--titel"_s,
+                                u"Klassenarbeit <7b> & Co"_s, u"kurs.ind"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString html = QString::fromUtf8(folder.read(u"blatt.html"_s));
+    EXPECT_TRUE(html.contains(u"<title>Klassenarbeit &lt;7b&gt; &amp; Co</title>"_s));
+    EXPECT_TRUE(html.contains(u"<h1>Klassenarbeit &lt;7b&gt; &amp; Co</h1>"_s));
+    EXPECT_TRUE(html.contains(u"<body class=\"leer\">"_s));
+    EXPECT_TRUE(
+        html.contains(u"<tr><th class=\"kasus\">Nominativ</th><td>rosa</td><td></td>"
+                      "<td>nauta</td><td></td><td class=\"frei\" colspan=\"2\"></td></tr>"_s))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(u"<tr><th class=\"kasus\">Genitiv</th><td></td><td></td><td></td>"
+                              "<td></td><td class=\"frei\" colspan=\"2\"></td></tr>"_s));
+    for (const QString &form : {u"rosae"_s, u"rosam"_s, u"nautarum"_s, u"nautis"_s})
+        EXPECT_FALSE(html.contains(form)) << form.toStdString();
+    // The words and their genders head the columns, as on the key.
+    EXPECT_TRUE(html.contains(u"<th class=\"wort\" colspan=\"2\">nauta<span>m</span></th>"_s));
+
+    const ToolRun withoutSheet = run({u"--leer"_s, u"kurs.ind"_s});
+    EXPECT_EQ(withoutSheet.exitCode, 1);
+    EXPECT_TRUE(withoutSheet.err.contains("--html")) << withoutSheet.err.toStdString();
+}
+
+// Columns of the display, not bytes: a line of the table must fit a terminal of 100 columns.
+qsizetype widestLine(const QByteArray &out)
+{
+    qsizetype widest = 0;
+    for (const QString &line : QString::fromUtf8(out).split(u'\n'))
+        widest = std::max(widest, static_cast<qsizetype>(line.toUcs4().size()));
+    return widest;
+}
+
+TEST_F(Deklinationstabelle, TheTableFitsOneHundredColumnsEvenForVeryLongWords)
+{
+    const ToolRun bundled =
+        runTool(program, {QStringLiteral(BEUGUNG_COURSE_DIR) + u"/Latein.ind"_s});
+    EXPECT_EQ(bundled.exitCode, 0);
+    EXPECT_LE(widestLine(bundled.out), 100);
+
+    // Too long for a block of six columns: one case per line instead.
+    folder.write(u"kurs.ind"_s, crlfLines({"e.txt,A,w.txt"}));
+    folder.write(u"e.txt"_s, aEndings);
+    folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f", "Hippopotomonstrosesquippedaliophobia,"
+                                                      "Hippopotomonstrosesquippedaliophobi,f"}));
+    const ToolRun result = run({u"kurs.ind"_s});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_LE(widestLine(result.out), 100) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains("rosa (f)\n"
+                                    "  Nominativ Singular  rosa\n"
+                                    "  Genitiv Singular    rosae\n"))
+        << result.out.toStdString();
+    EXPECT_TRUE(
+        result.out.contains("  Genitiv Plural      Hippopotomonstrosesquippedaliophobiarum\n"));
+}
+
+TEST_F(Deklinationstabelle, AnIndexWithoutSetsWarns)
+{
+    folder.write(u"leer.ind"_s, QByteArray());
+    const ToolRun result = run({u"leer.ind"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              u"Warnung: Die Index-Datei nennt keinen Satz; der Trainer hat nichts abzufragen "
+              u"(Datei leer.ind, Zeile 1)\n"_s);
+    EXPECT_TRUE(result.out.startsWith("Deklinationstabelle zu leer.ind: 0 S\xC3\xA4tze"));
+}
+
+// A nominative holding terminal escapes (retitle, clear the screen) is shown, never obeyed.
+TEST_F(Deklinationstabelle, ShowsControlCharactersEscaped)
+{
+    folder.write(u"kurs.ind"_s, crlfLines({"e.txt,\"Satz\x1b]0;gehackt\x07\",w.txt"}));
+    folder.write(u"e.txt"_s, aEndings);
+    folder.write(u"w.txt"_s, crlfLines({"rosa\x1b[2J,ros,F\x1b[2J"}));
+    const ToolRun result = run({u"kurs.ind"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    for (const QByteArray &stream : {result.out, result.err}) {
+        EXPECT_FALSE(stream.contains('\x1b')) << stream.toStdString();
+        EXPECT_FALSE(stream.contains('\x07'));
+    }
+    EXPECT_TRUE(result.out.contains("Satz 1: Satz\\x1b]0;gehackt\\x07\n"));
+    EXPECT_TRUE(result.out.contains("rosa\\x1b[2J"));
+    EXPECT_TRUE(result.err.contains("Geschlecht \xE2\x80\x9E"
+                                    "F\\x1b[2J"))
+        << result.err.toStdString();
 }
 
 TEST(BundledCourse, HasItsFullTableAndNoWarnings)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -13,10 +17,12 @@ struct ToolRun {
     QByteArray err;
 };
 
-inline ToolRun runTool(const QString &program, const QStringList &arguments,
-                       const QString &workingFolder = {})
+inline ToolRun
+runTool(const QString &program, const QStringList &arguments, const QString &workingFolder = {},
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.start(program, arguments);
@@ -29,4 +35,15 @@ inline ToolRun runTool(const QString &program, const QStringList &arguments,
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// A copy of a built tool in `folder`/`subfolder`, so what it finds beside itself is the test's.
+inline QString copyTool(const QString &program, const QString &folder, const QString &subfolder)
+{
+    const QString target = folder + u'/' + subfolder;
+    QDir().mkpath(target);
+    const QString copy = target + u'/' + QFileInfo(program).fileName();
+    if (!QFile::copy(program, copy))
+        ADD_FAILURE() << "cannot copy " << program.toStdString();
+    return copy;
 }

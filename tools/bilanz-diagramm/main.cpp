@@ -2,9 +2,14 @@
 #include "rate_chart.h"
 #include "run_summary.h"
 
+#include "app/command_line.h"
+#include "scorelog/score_log_location.h"
 #include "scorelog/score_log_reader.h"
 
+#include "tools/shared/terminal_text.h"
+
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,10 +25,21 @@ namespace {
 
 enum ExitCode { allWell = 0, failed = 1 };
 
+// File text may hold terminal escapes: they are shown, never obeyed.
 void write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    writeEscaped(stream, text);
+}
+
+// Without an argument: the log the trainer beside this tool writes to, then, as before the
+// trainer kept its log in the user's data folder, Bilanz.txt in the current folder.
+QStringList defaultLogPaths()
+{
+    const QString trainerFolder = trainerProgramFolder(QCoreApplication::applicationDirPath());
+    QStringList paths = {scoreLogPath(trainerFolder, QProcessEnvironment::systemEnvironment()),
+                         QDir::current().absoluteFilePath(u"Bilanz.txt"_s)};
+    paths.removeDuplicates();
+    return paths;
 }
 
 const char16_t description[] =
@@ -32,11 +48,16 @@ mit den Datumsformaten, die der Trainer schreibt), gibt eine Zusammenfassung aus
 (Läufe, Punkte, mögliche Punkte, Quote, bester Lauf und die letzten fünf Läufe)
 und zeichnet die Quote je Lauf über der Zeit als PNG-Bild.
 
+Ohne Bilanz.txt liest es die Bilanz, in die der Trainer schreibt (im
+Programmordner des Trainers oder in ~/.local/share/beugungstraining/), sonst
+Bilanz.txt im aktuellen Ordner.
+
 Zeilen, die sich nicht lesen lassen, werden gezählt und genannt; sie brechen
 nichts ab.
 
 Rückgabewert: 0, wenn Zusammenfassung und Bild fertig sind; 1, wenn die Bilanz
-nicht gelesen oder das Bild nicht geschrieben werden kann.)";
+nicht gelesen oder das Bild nicht geschrieben werden kann; 2 bei einer
+unbekannten Option.)";
 
 } // namespace
 
@@ -52,27 +73,42 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf16(description));
-    parser.addHelpOption();
+    StandardOptions standardOptions(parser, u"bilanz-diagramm"_s);
     const QCommandLineOption outputOption(
         {u"o"_s, u"ausgabe"_s}, u"Schreibt das Diagramm in DATEI (Vorgabe: verlauf.png)."_s,
         u"DATEI"_s, u"verlauf.png"_s);
     parser.addOption(outputOption);
     parser.addPositionalArgument(u"Bilanz.txt"_s,
-                                 u"Die Bilanz-Datei (Vorgabe: Bilanz.txt im aktuellen Ordner)."_s,
+                                 u"Die Bilanz-Datei (Vorgabe: die Bilanz des Trainers)."_s,
                                  u"[Bilanz.txt]"_s);
-    parser.process(app);
+    if (const std::optional<int> done =
+            standardOptions.parse(QCoreApplication::arguments(), parser.helpText()))
+        return *done;
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() > 1) {
         write(stderr, u"Bitte höchstens eine Bilanz-Datei angeben (siehe --help).\n"_s);
         return failed;
     }
 
-    const QString logPath = arguments.value(0, u"Bilanz.txt"_s);
-    QFile log(logPath);
-    if (!QFileInfo(logPath).isFile()) {
+    QString logPath = arguments.value(0);
+    if (logPath.isEmpty()) {
+        const QStringList tried = defaultLogPaths();
+        for (const QString &path : tried) {
+            if (QFileInfo(path).isFile()) {
+                logPath = path;
+                break;
+            }
+        }
+        if (logPath.isEmpty()) {
+            write(stderr, u"Fehler: Die Bilanz wurde nicht gefunden. Gesucht in:\n  %1\n"_s.arg(
+                              tried.join(u"\n  "_s)));
+            return failed;
+        }
+    } else if (!QFileInfo(logPath).isFile()) {
         write(stderr, u"Fehler: Die Datei %1 wurde nicht gefunden.\n"_s.arg(logPath));
         return failed;
     }
+    QFile log(logPath);
     if (!log.open(QIODevice::ReadOnly)) {
         write(stderr, u"Fehler: Die Datei %1 kann nicht gelesen werden: %2\n"_s.arg(
                           logPath, log.errorString()));

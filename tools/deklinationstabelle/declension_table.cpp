@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "declension_table.h"
 
 #include "data/case_table.h"
@@ -5,6 +6,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +125,128 @@ QString sourcesText(const LoadDiagnostics &diagnostics, std::size_t i, const Dec
 
 } // namespace
 
+namespace {
+
+constexpr qsizetype terminalColumns = 100;
+
+qsizetype tableWidth(const QList<qsizetype> &widths)
+{
+    qsizetype width = 0;
+    for (qsizetype w : widths)
+        width += w;
+    return width + 2 * (widths.size() - 1);
+}
+
+// One block: two heading rows, a rule and a row per word; empty when it would be too wide.
+std::optional<QString> casesBlock(const CaseTable &cases, const DeclensionSet &set, int firstCase,
+                                  const QString &firstHeading,
+                                  const std::function<QString(const WordEntry &)> &firstCell)
+{
+    std::vector<QStringList> rows(2);
+    rows[0] << firstHeading;
+    rows[1] << QString();
+    for (int k = firstCase; k < firstCase + casesPerNumber; ++k) {
+        rows[0] << caseWord(cases, k);
+        rows[1] << numberWord(cases, k);
+    }
+    for (const WordEntry &word : set.words.entries()) {
+        QStringList row{firstCell(word)};
+        for (int k = firstCase; k < firstCase + casesPerNumber; ++k)
+            row << expectedForm(set.endings, word, k);
+        rows.push_back(row);
+    }
+    const QList<qsizetype> widths = columnWidths(rows);
+    if (tableWidth(widths) > terminalColumns)
+        return std::nullopt;
+    QStringList rule; // under the heading, as wide as each column
+    for (qsizetype width : widths)
+        rule << QString(width, u'-');
+    rows.insert(rows.begin() + 2, rule);
+    return alignedRows(rows, widths);
+}
+
+// Word by word, one case per line: for words too long for a block.
+QString wordByWord(const CaseTable &cases, const DeclensionSet &set)
+{
+    QString text;
+    for (const WordEntry &word : set.words.entries()) {
+        text += word.nominative + u" ("_s + genderLabel(word.gender) + u")\n"_s;
+        std::vector<QStringList> rows;
+        for (int k = 1; k <= CaseTable::size; ++k)
+            rows.push_back({cases.name(k), expectedForm(set.endings, word, k)});
+        const QString block = alignedRows(rows, columnWidths(rows));
+        for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts))
+            text += u"  "_s + line + u'\n';
+        text += u'\n';
+    }
+    return text;
+}
+
+// The worksheet's page geometry in millimetres: A4 less its margins, with some room to spare
+// for the browser's own rounding. Rows have fixed heights in the style sheet below.
+constexpr double pageHeight = 297.0 - 2 * 14.0 - 12.0;
+constexpr double titleHeight = 20.0;
+constexpr double nameLineHeight = 8.0;
+constexpr double setHeadHeight = 18.0; // heading, sources line and the gap after the table
+constexpr double headRowHeight = 6.0;
+constexpr double formRowHeight = 6.0;
+constexpr double blankFormRowHeight = 9.0; // room to write in
+
+double bandHeight(bool blank)
+{
+    return 2 * headRowHeight + casesPerNumber * (blank ? blankFormRowHeight : formRowHeight);
+}
+
+struct PagePiece {
+    std::size_t set;
+    std::size_t firstBand;
+    std::size_t bandCount;
+};
+
+// Sets in order, packed onto pages. A set that does not fit the rest of a page goes on to the
+// next one, split where it must, but never so that a page holds a single band of a set that has
+// more: small sets share a page, large ones leave at least two bands on each page.
+std::vector<std::vector<PagePiece>> worksheetPages(const std::vector<std::size_t> &bands,
+                                                   bool blank, double firstPageUsed)
+{
+    const double band = bandHeight(blank);
+    std::vector<std::vector<PagePiece>> pages(1);
+    double used = firstPageUsed;
+    auto fitting = [&] {
+        const double left = pageHeight - used - setHeadHeight;
+        return left < band ? std::size_t{0} : static_cast<std::size_t>(left / band);
+    };
+    for (std::size_t set = 0; set < bands.size(); ++set) {
+        const std::size_t total = std::max<std::size_t>(1, bands[set]);
+        std::size_t placed = 0;
+        while (placed < total) {
+            const std::size_t left = total - placed;
+            const std::size_t fit = fitting();
+            std::size_t count = std::min(fit, left);
+            if (count < left) {
+                if (count > 0 && left - count == 1)
+                    --count; // two bands at least for the next page
+                if (count < 2 && !pages.back().empty()) {
+                    pages.emplace_back();
+                    used = 0;
+                    continue;
+                }
+                count = std::max<std::size_t>(count, std::min<std::size_t>(left, 1));
+            }
+            pages.back().push_back({set, placed, count});
+            used += setHeadHeight + static_cast<double>(count) * band;
+            placed += count;
+            if (placed < total) {
+                pages.emplace_back();
+                used = 0;
+            }
+        }
+    }
+    return pages;
+}
+
+} // namespace
+
 QString declensionTableText(const QString &indexName, const DeclensionSets &sets,
                             const LoadDiagnostics &diagnostics)
 {
@@ -131,25 +256,16 @@ QString declensionTableText(const QString &indexName, const DeclensionSets &sets
         const DeclensionSet &set = sets[i];
         text += u"\nSatz "_s + QString::number(i + 1) + u": "_s + set.name + u'\n' +
                 sourcesText(diagnostics, i, set) + u"\n\n"_s;
-        std::vector<QStringList> rows(2);
-        rows[0] << u"Genus"_s;
-        rows[1] << QString();
-        for (int k = 1; k <= CaseTable::size; ++k) {
-            rows[0] << caseWord(cases, k);
-            rows[1] << numberWord(cases, k);
-        }
-        for (const WordView word : set.words) {
-            QStringList row{genderLabel(word.gender)};
-            for (int k = 1; k <= CaseTable::size; ++k)
-                row << expectedForm(set.endings, word, k);
-            rows.push_back(row);
-        }
-        const QList<qsizetype> widths = columnWidths(rows);
-        QStringList rule; // under the heading, as wide as each column
-        for (qsizetype width : widths)
-            rule << QString(width, u'-');
-        rows.insert(rows.begin() + 2, rule);
-        text += alignedRows(rows, widths);
+        const std::optional<QString> singular =
+            casesBlock(cases, set, 1, u"Genus"_s,
+                       [](const WordEntry &word) { return genderLabel(word.gender); });
+        const std::optional<QString> plural =
+            casesBlock(cases, set, casesPerNumber + 1, u"Wort"_s,
+                       [](const WordEntry &word) { return word.nominative; });
+        if (singular && plural)
+            text += *singular + u'\n' + *plural;
+        else
+            text += wordByWord(cases, set);
         if (set.words.empty())
             text += u"(keine Vokabeln)\n"_s;
     }
@@ -157,10 +273,12 @@ QString declensionTableText(const QString &indexName, const DeclensionSets &sets
 }
 
 QString declensionTableHtml(const QString &indexName, const DeclensionSets &sets,
-                            const LoadDiagnostics &diagnostics)
+                            const LoadDiagnostics &diagnostics, const WorksheetOptions &options)
 {
     const CaseTable cases = filledCaseTable();
-    const QString title = QString(u"Deklinationstabelle zu "_s + indexName).toHtmlEscaped();
+    const QString title =
+        (options.title.isEmpty() ? u"Deklinationstabelle zu "_s + indexName : options.title)
+            .toHtmlEscaped();
     QString html = uR"(<!DOCTYPE html>
 <html lang="de">
 <head>
@@ -168,73 +286,100 @@ QString declensionTableHtml(const QString &indexName, const DeclensionSets &sets
 <title>)"_s + title +
                    uR"(</title>
 <style>
-body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 10pt; margin: 2em; }
-h1 { font-size: 15pt; margin-bottom: 0.2em; }
-h2 { font-size: 12pt; margin: 1.4em 0 0.2em; break-after: avoid; }
-p { margin: 0.2em 0 0.8em; }
-p.quellen { color: #555; font-size: 8.5pt; }
+@page { size: A4; margin: 14mm 12mm; }
+body { font-family: "Liberation Sans", Arial, sans-serif; font-size: 9pt; margin: 0; }
+h1 { font-size: 15pt; height: 10mm; line-height: 10mm; margin: 0; }
+p.ueberblick { height: 6mm; margin: 0 0 4mm; }
+p.name { height: 8mm; margin: 0; }
+section { margin: 0 0 4mm; }
+h2 { font-size: 11pt; height: 8mm; line-height: 8mm; margin: 0; break-after: avoid; }
+p.quellen { color: #555; font-size: 8pt; height: 6mm; margin: 0; }
 table { border-collapse: collapse; table-layout: fixed; width: 100%; }
 col.kasus { width: 13%; }
-th, td { border: 1px solid #999; padding: 0.12em 0.4em; text-align: left; overflow-wrap: anywhere; }
+th, td { border: 1px solid #999; padding: 0 0.4em; height: 6mm; box-sizing: border-box;
+         text-align: left; overflow-wrap: anywhere; }
+body.leer td { height: 9mm; }
 th { font-weight: normal; }
 th.wort { background: #e8e8e8; font-weight: bold; border-top: 2px solid #555; }
 th.wort span { font-weight: normal; margin-left: 0.5em; }
-th.zahl { background: #f4f4f4; color: #444; font-size: 8.5pt; }
+th.zahl { background: #f4f4f4; color: #444; font-size: 8pt; }
 th.kasus { font-weight: bold; }
 td.frei, th.frei { border: none; background: none; }
 td.leer { color: #777; font-style: italic; }
 tbody { break-inside: avoid; }
-@media print { body { margin: 0; } section + section { break-before: page; } }
+div.seite { break-after: page; }
+div.seite:last-child { break-after: auto; }
 </style>
 </head>
-<body>
-<h1>)"_s + title + u"</h1>\n<p>"_s +
+)"_s + (options.blank ? u"<body class=\"leer\">\n"_s : u"<body>\n"_s) +
+                   u"<div class=\"seite\">\n<h1>"_s + title + u"</h1>\n<p class=\"ueberblick\">"_s +
                    overviewText(sets) + u"</p>\n"_s;
+    if (options.blank)
+        html += u"<p class=\"name\">Name: ______________________________ "
+                u"Datum: ______________</p>\n"_s;
+
     const QString singular = numberWord(cases, 1).toHtmlEscaped();
     const QString plural = numberWord(cases, casesPerNumber + 1).toHtmlEscaped();
     QString columns = u"<colgroup><col class=\"kasus\">"_s;
     for (std::size_t w = 0; w < 2 * wordsPerBand; ++w)
         columns += u"<col>"_s;
     columns += u"</colgroup>\n"_s;
+    // The answer for the pupils to write: only the nominative singular is given.
+    auto cell = [&](const DeclensionSet &set, WordView word, int k) -> QString {
+        if (options.blank && k != 1)
+            return u"<td></td>"_s;
+        return u"<td>"_s + expectedForm(set.endings, word, k).toHtmlEscaped() + u"</td>"_s;
+    };
 
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-        const DeclensionSet &set = sets[i];
-        html += u"<section>\n<h2>"_s + set.name.toHtmlEscaped() +
-                u"</h2>\n<p class=\"quellen\">"_s +
-                sourcesText(diagnostics, i, set).toHtmlEscaped() + u"</p>\n<table>\n"_s + columns;
-        if (set.words.empty())
-            html += u"<tbody><tr><td class=\"leer\" colspan=\"%1\">keine Vokabeln</td></tr>"
-                    u"</tbody>\n"_s.arg(1 + 2 * wordsPerBand);
-        // Bands of a few words side by side, each word with a Singular and a Plural column.
-        for (std::size_t first = 0; first < set.words.size(); first += wordsPerBand) {
-            const std::size_t end = std::min(first + wordsPerBand, set.words.size());
-            const int blanks = 2 * static_cast<int>(first + wordsPerBand - end);
-            const QString freeCells =
-                blanks ? u"<td class=\"frei\" colspan=\"%1\"></td>"_s.arg(blanks) : QString();
-            html += u"<tbody>\n<tr><th class=\"frei\"></th>"_s;
-            for (std::size_t w = first; w < end; ++w)
-                html += u"<th class=\"wort\" colspan=\"2\">"_s +
-                        set.words[w].nominative.toString().toHtmlEscaped() + u"<span>"_s +
-                        genderLabel(set.words[w].gender) + u"</span></th>"_s;
-            html += freeCells + u"</tr>\n<tr><th class=\"frei\"></th>"_s;
-            for (std::size_t w = first; w < end; ++w)
-                html += u"<th class=\"zahl\">"_s + singular + u"</th><th class=\"zahl\">"_s +
-                        plural + u"</th>"_s;
-            html += freeCells + u"</tr>\n"_s;
-            for (int k = 1; k <= casesPerNumber; ++k) {
-                html +=
-                    u"<tr><th class=\"kasus\">"_s + caseWord(cases, k).toHtmlEscaped() + u"</th>"_s;
+    std::vector<std::size_t> bands;
+    for (const DeclensionSet &set : sets)
+        bands.push_back((set.words.size() + wordsPerBand - 1) / wordsPerBand);
+    const double firstPageUsed = titleHeight + (options.blank ? nameLineHeight : 0.0);
+    const auto pages = worksheetPages(bands, options.blank, firstPageUsed);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            html += u"</div>\n<div class=\"seite\">\n"_s;
+        for (const PagePiece &piece : pages[p]) {
+            const DeclensionSet &set = sets[piece.set];
+            const QString continued = piece.firstBand > 0 ? u" (Fortsetzung)"_s : QString();
+            html += u"<section>\n<h2>"_s + set.name.toHtmlEscaped() + continued +
+                    u"</h2>\n<p class=\"quellen\">"_s +
+                    sourcesText(diagnostics, piece.set, set).toHtmlEscaped() +
+                    u"</p>\n<table>\n"_s + columns;
+            if (set.words.empty())
+                html += u"<tbody><tr><td class=\"leer\" colspan=\"%1\">keine Vokabeln</td></tr>"
+                        u"</tbody>\n"_s.arg(1 + 2 * wordsPerBand);
+            // Bands of a few words side by side, each word with a Singular and a Plural column.
+            const std::size_t lastWord =
+                std::min(set.words.size(), (piece.firstBand + piece.bandCount) * wordsPerBand);
+            for (std::size_t first = piece.firstBand * wordsPerBand; first < lastWord;
+                 first += wordsPerBand) {
+                const std::size_t end = std::min(first + wordsPerBand, set.words.size());
+                const int blanks = 2 * static_cast<int>(first + wordsPerBand - end);
+                const QString freeCells =
+                    blanks ? u"<td class=\"frei\" colspan=\"%1\"></td>"_s.arg(blanks) : QString();
+                html += u"<tbody>\n<tr><th class=\"frei\"></th>"_s;
                 for (std::size_t w = first; w < end; ++w)
-                    html += u"<td>"_s + expectedForm(set.endings, set.words[w], k).toHtmlEscaped() +
-                            u"</td><td>"_s +
-                            expectedForm(set.endings, set.words[w], k + casesPerNumber)
-                                .toHtmlEscaped() +
-                            u"</td>"_s;
+                    html += u"<th class=\"wort\" colspan=\"2\">"_s +
+                            set.words[w].nominative.toString().toHtmlEscaped() + u"<span>"_s +
+                            genderLabel(set.words[w].gender) + u"</span></th>"_s;
+                html += freeCells + u"</tr>\n<tr><th class=\"frei\"></th>"_s;
+                for (std::size_t w = first; w < end; ++w)
+                    html += u"<th class=\"zahl\">"_s + singular + u"</th><th class=\"zahl\">"_s +
+                            plural + u"</th>"_s;
                 html += freeCells + u"</tr>\n"_s;
+                for (int k = 1; k <= casesPerNumber; ++k) {
+                    html += u"<tr><th class=\"kasus\">"_s + caseWord(cases, k).toHtmlEscaped() +
+                            u"</th>"_s;
+                    for (std::size_t w = first; w < end; ++w)
+                        html += cell(set, set.words[w], k) +
+                                cell(set, set.words[w], k + casesPerNumber);
+                    html += freeCells + u"</tr>\n"_s;
+                }
+                html += u"</tbody>\n"_s;
             }
-            html += u"</tbody>\n"_s;
+            html += u"</table>\n</section>\n"_s;
         }
-        html += u"</table>\n</section>\n"_s;
     }
-    return html + u"</body>\n</html>\n"_s;
+    return html + u"</div>\n</body>\n</html>\n"_s;
 }

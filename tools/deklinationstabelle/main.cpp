@@ -5,8 +5,11 @@
 #include "declension_table.h"
 #include "failure_explanation.h"
 
+#include "app/command_line.h"
 #include "data/load_diagnostics.h"
 #include "data/load_index_file.h"
+
+#include "tools/shared/terminal_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,10 +25,10 @@ namespace {
 
 enum ExitCode { allWell = 0, failed = 1, warned = 2 };
 
+// File text may hold terminal escapes: they are shown, never obeyed.
 void write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    writeEscaped(stream, text);
 }
 
 const char16_t description[] =
@@ -42,11 +45,11 @@ Ende, ein leerer Nominativ oder Stamm, ein Satz ohne Vokabeln, derselbe Nominati
 zweimal in einem Satz, Text nach der zehnten Endung einer Endungsdatei, eine
 leere Zeile mitten in einer Wortdatei und ein Dateiname, den der Trainer nur
 ohne Rücksicht auf Groß- und Kleinschreibung oder nur über den Dateinamen
-(bei Pfaden mit Laufwerk oder Server) findet, und eine als UTF-16 gespeicherte
-Datei.
+(bei Pfaden mit Laufwerk oder Server) findet, eine als UTF-16 gespeicherte
+Datei und eine Index-Datei ohne Sätze.
 
 Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (dann ohne
-Tabelle); 2 bei Warnungen.)";
+Tabelle); 2 bei Warnungen oder einer unbekannten Option.)";
 
 } // namespace
 
@@ -60,18 +63,29 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf16(description));
-    parser.addHelpOption();
+    StandardOptions standardOptions(parser, u"deklinationstabelle"_s);
     const QCommandLineOption htmlOption(
         u"html"_s,
         u"Schreibt die Tabelle als druckbare HTML-Seite in DATEI, statt sie auszugeben."_s,
         u"DATEI"_s);
     parser.addOption(htmlOption);
+    const QCommandLineOption blankOption(
+        u"leer"_s, u"Das Blatt für die Schüler: alle Formen außer dem Nominativ Singular leer."_s);
+    const QCommandLineOption titleOption(u"titel"_s, u"Die Überschrift des Blatts."_s, u"TEXT"_s);
+    parser.addOptions({blankOption, titleOption});
     parser.addPositionalArgument(u"INDEX.ind"_s,
                                  u"Die Index-Datei des Kurses, wie sie der Trainer lädt."_s);
-    parser.process(app);
+    if (const std::optional<int> done =
+            standardOptions.parse(QCoreApplication::arguments(), parser.helpText()))
+        return *done;
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1) {
         write(stderr, u"Bitte genau eine Index-Datei angeben (siehe --help).\n"_s);
+        return failed;
+    }
+
+    if ((parser.isSet(blankOption) || parser.isSet(titleOption)) && !parser.isSet(htmlOption)) {
+        write(stderr, u"--leer und --titel gelten für das Blatt: bitte mit --html DATEI.\n"_s);
         return failed;
     }
 
@@ -80,8 +94,13 @@ int main(int argc, char *argv[])
     LoadDiagnostics diagnostics;
     const LoadResult result = loadIndexFile(indexPath, sets, &diagnostics);
     const QString indexName = QFileInfo(indexPath).fileName();
-    const QStringList warnings = courseWarnings(indexName, sets, diagnostics) +
-                                 courseFileWarnings(indexPath, sets, diagnostics);
+    QStringList warnings = courseWarnings(indexName, sets, diagnostics) +
+                           courseFileWarnings(indexPath, sets, diagnostics);
+    if (!result.failure && sets.empty())
+        warnings
+            << u"Warnung: Die Index-Datei nennt keinen Satz; der Trainer hat nichts abzufragen "
+               u"(Datei "_s +
+                   indexName + u", Zeile 1)"_s;
     for (const QString &warning : warnings)
         write(stderr, warning + u'\n');
     if (result.failure) {
@@ -96,7 +115,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(htmlOption)) {
         QSaveFile page(parser.value(htmlOption));
         if (!page.open(QIODevice::WriteOnly) ||
-            page.write(declensionTableHtml(indexName, sets, diagnostics).toUtf8()) < 0 ||
+            page.write(declensionTableHtml(indexName, sets, diagnostics,
+                                           {parser.isSet(blankOption), parser.value(titleOption)})
+                           .toUtf8()) < 0 ||
             !page.commit()) {
             write(stderr, u"Fehler: Die Datei %1 kann nicht geschrieben werden: %2\n"_s.arg(
                               page.fileName(), page.errorString()));

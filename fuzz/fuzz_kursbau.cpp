@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kursbau's reading of a vocabulary list and its lexicon check, on fuzzer-made texts. The input is
+// split at "%%%%" into the list, a modeles.la and a lemmes.la. Besides the sanitizers' checks, the
+// course's promises are checked: every noun has a nominative and a stem, its nominative singular
+// is its nominative, no set holds more than 255 words or a nominative twice, and every message
+// names the list and a line.
+
+#include "fuzz_support.h"
+#include "kursbau/collatinus_lexicon.h"
+#include "kursbau/course_plan.h"
+#include "kursbau/lexicon_check.h"
+
+#include "drill/expected_form.h"
+
+#include <QSet>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void requireNamesListAndLine(const QStringList &messages)
+{
+    for (const QString &message : messages) {
+        FUZZ_REQUIRE(message.contains(u"(Datei f.txt, Zeile "_s));
+        FUZZ_REQUIRE(message.endsWith(u')'));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QList<QByteArray> parts = fuzz::splitParts(fuzz::bytesOf(data, size), 3);
+    const CoursePlan plan = planCourse(u"f.txt"_s, QString::fromUtf8(parts.value(0)));
+    requireNamesListAndLine(plan.warnings);
+    FUZZ_REQUIRE(plan.placementTexts.size() == static_cast<qsizetype>(plan.nouns.size()));
+    for (int s = 0; s < courseSetCount; ++s) {
+        const CourseSet set = static_cast<CourseSet>(s);
+        const std::vector<const PlacedNoun *> nouns = plan.nounsOf(set);
+        FUZZ_REQUIRE(nouns.size() <= 255);
+        QSet<QString> nominatives;
+        for (const PlacedNoun *noun : nouns) {
+            FUZZ_REQUIRE(!noun->entry.nominative.isEmpty() && !noun->placement.stem.isEmpty());
+            FUZZ_REQUIRE(!nominatives.contains(noun->entry.nominative));
+            nominatives.insert(noun->entry.nominative);
+            FUZZ_REQUIRE(expectedForm(courseSetInfo(set).endings, wordOf(*noun), 1) ==
+                         noun->entry.nominative);
+        }
+    }
+    if (parts.size() == 3) {
+        const std::optional<CollatinusLexicon> lexicon = CollatinusLexicon::fromTexts(
+            QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)));
+        if (lexicon) {
+            const LexiconFindings findings = checkAgainstLexicon(plan, u"f.txt"_s, *lexicon);
+            requireNamesListAndLine(findings.warnings);
+            requireNamesListAndLine(findings.notes);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <signal.h>
+
+class QSocketNotifier;
+
+// The ways a session ends other than the window's own close command, turned into a normal
+// shut-down so that the score row is written once:
+// - SIGTERM (logout, systemd), SIGHUP (a closed terminal) and SIGINT (Ctrl+C) close the window
+//   from the event loop. The handler only writes a byte into a pipe. A signal that was ignored
+//   when the program started (nohup, a background job) stays ignored. A second signal while the
+//   shut-down waits in a message box ends that wait.
+// - A lost display: Qt then ends the process with exit(), so the row is written on the way out.
+// The session manager's request to quit needs nothing here: Qt answers it by closing the windows.
+// One instance at a time, alive while the window is.
+class SessionEnd final : public QObject {
+public:
+    SessionEnd(std::function<void()> closeWindow, std::function<void()> writeRowAtExit);
+    ~SessionEnd() override;
+
+    // Called first thing in main(): holds the three signals back in this thread and in every
+    // thread started after it, until a SessionEnd exists to handle them. A logout during start-up
+    // then still closes the trainer normally, and no thread of Qt's ever runs the handler.
+    static void holdSignalsBack();
+
+    SessionEnd(const SessionEnd &) = delete;
+    SessionEnd &operator=(const SessionEnd &) = delete;
+
+private:
+    void onSignal();
+    static void atProcessExit();
+
+    std::function<void()> m_closeWindow;
+    std::function<void()> m_writeRowAtExit;
+    int m_pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct Handled {
+        int signal;
+        bool installed;
+        struct sigaction previous;
+    };
+    Handled m_handled[3];
+    int m_signalsSeen = 0;
+};

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scorelog/append_failure_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Written out here because the C library's texts follow the locale, and under the C locale (or a
+// German one without its message catalogue) they are English.
+QString systemReason(int error, const QString &path)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return u"keine Schreibberechtigung"_s;
+    case ENOSPC:
+        return u"kein Platz mehr auf dem Datenträger"_s;
+    case EDQUOT:
+        return u"der zugeteilte Speicherplatz (Quota) ist aufgebraucht"_s;
+    case EROFS:
+        return u"das Dateisystem ist schreibgeschützt"_s;
+    case EISDIR:
+        return u"an ihrer Stelle steht ein Ordner"_s;
+    case ENOENT:
+    case ENOTDIR:
+        return u"der Ordner „%1“ existiert nicht"_s.arg(QFileInfo(path).path());
+    case ELOOP:
+        return u"sie ist eine symbolische Verknüpfung, die im Kreis führt"_s;
+    case EIO:
+        return u"Ein-/Ausgabefehler des Datenträgers"_s;
+    case EFBIG:
+        return u"die Datei ist zu groß"_s;
+    case ENAMETOOLONG:
+        return u"der Pfad ist zu lang"_s;
+    case EBUSY:
+    case ETXTBSY:
+        return u"die Datei wird von einem anderen Programm benutzt"_s;
+    case EMFILE:
+    case ENFILE:
+        return u"zu viele offene Dateien"_s;
+    default:
+        break;
+    }
+    const char *name = ::strerrorname_np(error);
+    return u"Systemfehler %1 (Nr. %2)"_s.arg(name ? QString::fromLatin1(name) : u"?"_s).arg(error);
+}
+
+QString notRegularReason(mode_t fileType)
+{
+    switch (fileType) {
+    case S_IFDIR:
+        return u"an ihrer Stelle steht ein Ordner"_s;
+    case S_IFIFO:
+        return u"sie ist keine gewöhnliche Datei, sondern eine benannte Pipe (FIFO)"_s;
+    case S_IFCHR:
+    case S_IFBLK:
+        return u"sie ist keine gewöhnliche Datei, sondern ein Gerät"_s;
+    case S_IFSOCK:
+        return u"sie ist keine gewöhnliche Datei, sondern ein Socket"_s;
+    default:
+        return u"sie ist keine gewöhnliche Datei"_s;
+    }
+}
+
+QString reason(const QString &path, const AppendFailure &failure)
+{
+    switch (failure.kind) {
+    case AppendFailure::Kind::SystemError:
+        return systemReason(failure.error, path);
+    case AppendFailure::Kind::NotARegularFile:
+        return notRegularReason(failure.fileType);
+    case AppendFailure::Kind::DanglingLink:
+        return u"sie ist eine symbolische Verknüpfung auf „%1“, doch dieses Ziel gibt es nicht"_s
+            .arg(QFile::decodeName(failure.linkTarget));
+    case AppendFailure::Kind::KeepsChanging:
+        return u"sie wurde während des Schreibens immer wieder entfernt oder ersetzt"_s;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString appendFailureText(const QString &path, const AppendFailure &failure)
+{
+    QString text = u"Die Punkte dieses Laufs konnten nicht in die Datei „%1“ geschrieben werden: "
+                   u"%2."_s.arg(path, reason(path, failure));
+    if (failure.existingFileKept)
+        text += u" Ihr bisheriger Inhalt ist unverändert."_s;
+    if (failure.restoreFailed)
+        text += u" An ihrem Ende blieb ein unvollständiger Eintrag stehen, der sich nicht "
+                u"entfernen ließ."_s;
+    return text;
+}

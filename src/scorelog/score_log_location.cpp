@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scorelog/score_log_location.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString logName = u"Bilanz.txt"_s;
+
+QString homeFolder(const QProcessEnvironment &environment)
+{
+    const QString home = environment.value(u"HOME"_s);
+    if (!home.isEmpty())
+        return home;
+    // A session without HOME (a cron job, `env -i`) still has a home in the user database.
+    if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return QFile::decodeName(entry->pw_dir);
+    return QDir::rootPath();
+}
+
+} // namespace
+
+QString userScoreLogFolder(const QProcessEnvironment &environment)
+{
+    // A relative XDG_DATA_HOME is invalid and must be ignored, or the log would follow the
+    // current folder.
+    QString dataHome = environment.value(u"XDG_DATA_HOME"_s);
+    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
+        dataHome = homeFolder(environment) + u"/.local/share"_s;
+    return QDir::cleanPath(dataHome + u"/beugungstraining"_s);
+}
+
+QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &environment)
+{
+    const QFileInfo folder(programFolder);
+    const QFileInfo existing(programFolder + u'/' + logName);
+    const bool programFolderServes =
+        (folder.isDir() && folder.isWritable()) || (existing.isFile() && existing.isWritable());
+    if (programFolderServes)
+        return existing.filePath();
+    return userScoreLogFolder(environment) + u'/' + logName;
+}
+
+bool ensureScoreLogFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    QDir().mkpath(info.path());
+    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QFileInfo(folder).isDir();
+}
+
+QString trainerProgramFolder(const QString &toolFolder)
+{
+    const QString installed = QDir::cleanPath(toolFolder + u"/../lib/beugungstraining"_s);
+    if (QFileInfo(installed + u"/beugungstraining"_s).isExecutable())
+        return installed;
+    return QDir::cleanPath(toolFolder + u"/programm"_s);
+}

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+// Where Bilanz.txt lives. The program's folder stays its home whenever the trainer may write
+// there (a portable copy, the build tree, an install into the user's own prefix) or when it
+// already holds a Bilanz.txt the user may write; otherwise (a system-wide install) the log goes
+// to $XDG_DATA_HOME/beugungstraining, by default ~/.local/share/beugungstraining.
+QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &environment);
+
+// The user's own folder for the log: $XDG_DATA_HOME/beugungstraining when XDG_DATA_HOME is an
+// absolute path, else $HOME/.local/share/beugungstraining.
+QString userScoreLogFolder(const QProcessEnvironment &environment);
+
+// Creates the log's folder with its parents when it is missing, the last level for its owner
+// only, as user data folders are. True when the folder exists afterwards.
+bool ensureScoreLogFolder(const QString &folder);
+
+// The trainer's program folder as seen from the folder of a tool built or installed beside it:
+// <prefix>/lib/beugungstraining for an install into <prefix>/bin, else the build tree's programm/.
+QString trainerProgramFolder(const QString &toolFolder);

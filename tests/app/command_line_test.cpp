@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line of the trainer and both tools, run as built: --help in German and --version
+// with exit code 0 and no display needed, unknown options with a German message and exit 2.
+#include "tools/tool_process.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Program {
+    QString name;
+    QString path;
+};
+
+const Program programs[] = {
+    {u"beugungstraining"_s, QStringLiteral(BEUGUNGSTRAINING_EXE)},
+    {u"deklinationstabelle"_s, QStringLiteral(DEKLINATIONSTABELLE_EXE)},
+    {u"bilanz-diagramm"_s, QStringLiteral(BILANZ_DIAGRAMM_EXE)},
+};
+
+// As on a console without a desktop: no display, no platform chosen for Qt.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+    env.remove(u"QT_QPA_PLATFORM"_s);
+    return env;
+}
+
+TEST(CommandLine, VersionIsTheProjectVersion)
+{
+    for (const Program &p : programs) {
+        const ToolRun run = runTool(p.path, {u"--version"_s}, {}, withoutDisplay());
+        EXPECT_EQ(run.exitCode, 0) << p.name.toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.out),
+                  p.name + u' ' + QStringLiteral(BEUGUNGSTRAINING_VERSION) + u'\n');
+    }
+}
+
+TEST(CommandLine, HelpIsGermanUsage)
+{
+    for (const Program &p : programs) {
+        for (const QString &option : {u"--help"_s, u"-h"_s}) {
+            const ToolRun run = runTool(p.path, {option}, {}, withoutDisplay());
+            EXPECT_EQ(run.exitCode, 0) << p.name.toStdString() << ' ' << option.toStdString();
+            const QString out = QString::fromUtf8(run.out);
+            EXPECT_TRUE(out.startsWith(u"Aufruf: "_s)) << out.toStdString();
+            EXPECT_TRUE(out.contains(u"Optionen:"_s)) << out.toStdString();
+            EXPECT_TRUE(out.contains(u"--version"_s)) << out.toStdString();
+        }
+    }
+}
+
+TEST(CommandLine, TheTrainersHelpNamesTheCourseArgumentAndTheScoreLog)
+{
+    const ToolRun run = runTool(programs[0].path, {u"--help"_s}, {}, withoutDisplay());
+    const QString out = QString::fromUtf8(run.out);
+    EXPECT_TRUE(out.startsWith(u"Aufruf: beugungstraining [Optionen] [KURS.ind]\n"_s))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(u"~/.local/share/beugungstraining/"_s)) << out.toStdString();
+}
+
+TEST(CommandLine, AnUnknownOptionIsAGermanUsageErrorWithExitCodeTwo)
+{
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    for (const Program &p : programs) {
+        for (const auto &[option, shown] :
+             {std::pair{u"--gibtsnicht"_s, u"--gibtsnicht"_s}, std::pair{u"-q"_s, u"-q"_s}}) {
+            const ToolRun run = runTool(p.path, {option}, {}, offscreen);
+            EXPECT_EQ(run.exitCode, 2) << p.name.toStdString() << ' ' << option.toStdString();
+            EXPECT_TRUE(QString::fromUtf8(run.err).contains(p.name + u": Unbekannte Option „"_s +
+                                                            shown + u"“. Siehe „"_s + p.name +
+                                                            u" --help“."_s))
+                << run.err.toStdString();
+            EXPECT_EQ(run.out, QByteArray());
+        }
+    }
+}
+
+TEST(CommandLine, TheTrainerTakesAtMostOneCourse)
+{
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    const ToolRun run = runTool(programs[0].path, {u"a.ind"_s, u"b.ind"_s}, {}, offscreen);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(u"Bitte höchstens eine Index-Datei angeben."_s))
+        << run.err.toStdString();
+}
+
+} // namespace

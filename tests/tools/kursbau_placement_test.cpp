@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kursbau's reading of dictionary lines and its placement by the school rules: each noun must land
+// in the set whose endings give its forms, with the stem of its genitive.
+#include "kursbau/course_plan.h"
+#include "kursbau/placement.h"
+#include "kursbau/vocabulary_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct PlacementCase {
+    const char16_t *line;
+    CourseSet set;
+    const char16_t *stem;
+    const char16_t *genitive; // as completed
+    GenderCode gender;
+};
+
+void PrintTo(const PlacementCase &c, std::ostream *os)
+{
+    *os << QString::fromUtf16(c.line).replace(u'\t', u"\\t"_s).toStdString();
+}
+
+class Placing : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placing, GivesTheSetStemGenitiveAndGender)
+{
+    const PlacementCase &c = GetParam();
+    const VocabularyLine read = readVocabularyLine(QString::fromUtf16(c.line));
+    const auto *entry = std::get_if<VocabularyEntry>(&read);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->genitive, QString::fromUtf16(c.genitive));
+    EXPECT_EQ(entry->gender, c.gender);
+    const auto placed = placeNoun(*entry);
+    const auto *placement = std::get_if<Placement>(&placed);
+    ASSERT_NE(placement, nullptr) << std::get<PlacementProblem>(placed).text.toStdString();
+    EXPECT_EQ(courseSetInfo(placement->set).name, courseSetInfo(c.set).name);
+    EXPECT_EQ(placement->stem, QString::fromUtf16(c.stem));
+    EXPECT_FALSE(placement->rule.isEmpty());
+}
+
+using G = GenderCode;
+using S = CourseSet;
+
+INSTANTIATE_TEST_SUITE_P(
+    DictionaryLines, Placing,
+    ::testing::Values(
+        // a-declension, written out and abbreviated, masculine too
+        PlacementCase{u"rosa, rosae f.", S::A, u"ros", u"rosae", G::Feminine},
+        PlacementCase{u"agricola, -ae m. Bauer", S::A, u"agricol", u"agricolae", G::Masculine},
+        PlacementCase{u"puella, -ae f", S::A, u"puell", u"puellae", G::Feminine},
+        // o-declension: -us, -ius, -er keeping and dropping its e, vir, -um
+        PlacementCase{u"dominus, -ī m. Herr", S::OUs, u"domin", u"domini", G::Masculine},
+        PlacementCase{u"fīlius, fīliī m.", S::OUs, u"fili", u"filii", G::Masculine},
+        PlacementCase{u"populus, -ī m.", S::OUs, u"popul", u"populi", G::Masculine},
+        PlacementCase{u"puer, puerī m. Junge", S::OErPuer, u"puer", u"pueri", G::Masculine},
+        PlacementCase{u"puer, -ī m.", S::OErPuer, u"puer", u"pueri", G::Masculine},
+        PlacementCase{u"vir, -ī m.", S::OErPuer, u"vir", u"viri", G::Masculine},
+        PlacementCase{u"gener, -erī m.", S::OErPuer, u"gener", u"generi", G::Masculine},
+        PlacementCase{u"ager, agrī m.", S::OErAger, u"agr", u"agri", G::Masculine},
+        PlacementCase{u"liber, -brī m. Buch", S::OErAger, u"libr", u"libri", G::Masculine},
+        PlacementCase{u"magister, -trī m.", S::OErAger, u"magistr", u"magistri", G::Masculine},
+        PlacementCase{u"templum, -ī n.", S::OUm, u"templ", u"templi", G::Neuter},
+        PlacementCase{u"gaudium, gaudiī n", S::OUm, u"gaudi", u"gaudii", G::Neuter},
+        // consonant stems, masculine and feminine, with the -um exceptions
+        PlacementCase{u"rēx, rēgis m. König", S::ConsonantMf, u"reg", u"regis", G::Masculine},
+        PlacementCase{u"rex, regis m", S::ConsonantMf, u"reg", u"regis", G::Masculine},
+        PlacementCase{u"consul, -is m.", S::ConsonantMf, u"consul", u"consulis", G::Masculine},
+        PlacementCase{u"mīles, mīlitis m.", S::ConsonantMf, u"milit", u"militis", G::Masculine},
+        PlacementCase{u"homō, -inis m.", S::ConsonantMf, u"homin", u"hominis", G::Masculine},
+        PlacementCase{u"virtūs, -ūtis f.", S::ConsonantMf, u"virtut", u"virtutis", G::Feminine},
+        PlacementCase{u"coniunx, -iugis m./f.", S::ConsonantMf, u"coniug", u"coniugis", G::Common},
+        PlacementCase{u"sanguis, -inis m.", S::ConsonantMf, u"sanguin", u"sanguinis", G::Masculine},
+        PlacementCase{u"dux, ducis c.", S::ConsonantMf, u"duc", u"ducis", G::Common},
+        PlacementCase{u"comes, comitis m. f. Begleiter", S::ConsonantMf, u"comit", u"comitis",
+                      G::Common},
+        PlacementCase{u"pater, -tris m.", S::ConsonantMf, u"patr", u"patris", G::Masculine},
+        PlacementCase{u"māter, mātris f.", S::ConsonantMf, u"matr", u"matris", G::Feminine},
+        PlacementCase{u"canis, canis m/f", S::ConsonantMf, u"can", u"canis", G::Common},
+        PlacementCase{u"iuvenis, -is m.", S::ConsonantMf, u"iuven", u"iuvenis", G::Masculine},
+        PlacementCase{u"senex, senis m.", S::ConsonantMf, u"sen", u"senis", G::Masculine},
+        PlacementCase{u"vātēs, -is m./f.", S::ConsonantMf, u"vat", u"vatis", G::Common},
+        PlacementCase{u"hiems, hiemis f.", S::ConsonantMf, u"hiem", u"hiemis", G::Feminine},
+        // consonant stems, neuter
+        PlacementCase{u"corpus, -oris n.", S::ConsonantN, u"corpor", u"corporis", G::Neuter},
+        PlacementCase{u"nōmen, -inis n.", S::ConsonantN, u"nomin", u"nominis", G::Neuter},
+        PlacementCase{u"caput, capitis n.", S::ConsonantN, u"capit", u"capitis", G::Neuter},
+        PlacementCase{u"iter, itineris n.", S::ConsonantN, u"itiner", u"itineris", G::Neuter},
+        // mixed: parisyllabic in -is and -es, stems ending in two consonants, nix
+        PlacementCase{u"cīvis, -is m./f.", S::Mixed, u"civ", u"civis", G::Common},
+        PlacementCase{u"nāvis, nāvis f.", S::Mixed, u"nav", u"navis", G::Feminine},
+        PlacementCase{u"nūbēs, -is f.", S::Mixed, u"nub", u"nubis", G::Feminine},
+        PlacementCase{u"urbs, urbis f.", S::Mixed, u"urb", u"urbis", G::Feminine},
+        PlacementCase{u"urbs, -is f.", S::Mixed, u"urb", u"urbis", G::Feminine},
+        PlacementCase{u"mōns, -ntis m.", S::Mixed, u"mont", u"montis", G::Masculine},
+        PlacementCase{u"nox, noctis f.", S::Mixed, u"noct", u"noctis", G::Feminine},
+        PlacementCase{u"pars, -rtis f.", S::Mixed, u"part", u"partis", G::Feminine},
+        PlacementCase{u"venter, -tris m.", S::Mixed, u"ventr", u"ventris", G::Masculine},
+        PlacementCase{u"nix, nivis f.", S::Mixed, u"niv", u"nivis", G::Feminine},
+        // pure i-stems, feminine
+        PlacementCase{u"turris, -is f.", S::IStemF, u"turr", u"turris", G::Feminine},
+        PlacementCase{u"puppis, puppis f.", S::IStemF, u"pupp", u"puppis", G::Feminine},
+        PlacementCase{u"secūris, -is f.", S::IStemF, u"secur", u"securis", G::Feminine},
+        PlacementCase{u"sitis, -is f.", S::IStemF, u"sit", u"sitis", G::Feminine},
+        // i-stems, neuter, in -e, -al, -ar
+        PlacementCase{u"mare, -is n. Meer", S::IStemN, u"mar", u"maris", G::Neuter},
+        PlacementCase{u"animal, -ālis n.", S::IStemN, u"animal", u"animalis", G::Neuter},
+        PlacementCase{u"exemplar, -āris n.", S::IStemN, u"exemplar", u"exemplaris", G::Neuter},
+        PlacementCase{u"pulvīnar, pulvīnāris n.", S::IStemN, u"pulvinar", u"pulvinaris", G::Neuter},
+        // u-declension, the neuters cornu and genu apart
+        PlacementCase{u"manus, -ūs f.", S::UMf, u"man", u"manus", G::Feminine},
+        PlacementCase{u"senātus, senātūs m.", S::UMf, u"senat", u"senatus", G::Masculine},
+        PlacementCase{u"cornū, -ūs n.", S::UN, u"corn", u"cornus", G::Neuter},
+        PlacementCase{u"genū, genūs n.", S::UN, u"gen", u"genus", G::Neuter},
+        // e-declension
+        PlacementCase{u"rēs, reī f.", S::E, u"r", u"rei", G::Feminine},
+        PlacementCase{u"diēs, -ēī m.", S::E, u"di", u"diei", G::Masculine},
+        // blanks and tabs anywhere, a comment behind the line
+        PlacementCase{u"\t lex ,\tlegis\tf.  Gesetz # Lektion 3", S::ConsonantMf, u"leg", u"legis",
+                      G::Feminine}));
+
+// Lines kursbau leaves out, each with its reason; empty lines and comments are no entries.
+TEST(VocabularyList, LeavesOutWhatItCannotReadOrDecideAndNamesTheLine)
+{
+    const QString list = u"# Lektion 4\r\n"
+                         u"\r\n"
+                         u"rosa\r\n"
+                         u"rosa, rosae\r\n"
+                         u"rosa, rosae x.\r\n"
+                         u"arma, -ōrum n. pl.\r\n"
+                         u"rosa, regis f.\r\n"
+                         u"rex, -is m.\r\n"
+                         u"lupus, lupo m.\r\n"
+                         u"res publica, rei publicae f.\r\n"
+                         u"vis, vis f.\r\n"
+                         u"templum, -i m.\r\n"
+                         u"parens, parentis m./f.\r\n"
+                         u"portus, -ūs m.\r\n"
+                         u"rosa, rosae f.\n"
+                         u"rosa, -ae f.\r"
+                         u"nauta, -ae m."_s;
+    const CoursePlan plan = planCourse(u"lektion.txt"_s, list);
+    const QStringList expected{
+        u"Warnung: Zeile ausgelassen: kein Genitiv: erwartet wird „Nominativ, Genitiv "
+        u"Geschlecht“ (Datei lektion.txt, Zeile 3)"_s,
+        u"Warnung: Zeile ausgelassen: kein Geschlecht bei „rosa“ (Datei lektion.txt, Zeile 4)"_s,
+        u"Warnung: Zeile ausgelassen: unbekanntes Geschlecht „x.“ (erwartet m, f, n, m/f oder c.) "
+        u"(Datei lektion.txt, Zeile 5)"_s,
+        u"Warnung: „arma“ ausgelassen: der Genitiv „armorum“ ist ein Plural: ein Wort nur im "
+        u"Plural (wie arma) hat im Kurs keinen Platz (Datei lektion.txt, Zeile 6)"_s,
+        u"Warnung: „rosa“ ausgelassen: der Genitiv „regis“ passt nicht zum Nominativ „rosa“ "
+        u"(Datei lektion.txt, Zeile 7)"_s,
+        u"Warnung: Zeile ausgelassen: der abgekürzte Genitiv „-is“ lässt sich aus „rex“ nicht "
+        u"ergänzen; bitte ausschreiben (Datei lektion.txt, Zeile 8)"_s,
+        u"Warnung: „lupus“ ausgelassen: unbekannte Genitivendung bei „lupo“ (erwartet -ae, -i, "
+        u"-is, -us oder -ei) (Datei lektion.txt, Zeile 9)"_s,
+        u"Warnung: Zeile ausgelassen: Nominativ „res publica“ ist kein einzelnes Wort (Datei "
+        u"lektion.txt, Zeile 10)"_s,
+        u"Warnung: „vis“ ausgelassen: vis bildet den Plural von einem anderen Stamm (vires, "
+        u"virium) (Datei lektion.txt, Zeile 11)"_s,
+        u"Warnung: „templum“ ausgelassen: Wörter auf -um der o-Deklination sind Neutra, "
+        u"angegeben ist ein anderes Geschlecht (Datei lektion.txt, Zeile 12)"_s,
+        u"Warnung: „parens“ ausgelassen: der Genitiv Plural schwankt zwischen -um und -ium; kein "
+        u"Satz des Kurses ist eindeutig richtig (Datei lektion.txt, Zeile 13)"_s,
+        u"Warnung: „portus“ ausgelassen: Dativ und Ablativ Plural auf -ubus oder Formen der "
+        u"o-Deklination: kein Satz des Kurses passt (Datei lektion.txt, Zeile 14)"_s,
+        u"Warnung: „rosa“ ausgelassen: steht schon in Zeile 15 (Datei lektion.txt, Zeile 16)"_s,
+    };
+    EXPECT_EQ(plan.warnings, expected);
+    ASSERT_EQ(plan.nouns.size(), 2u);
+    EXPECT_EQ(plan.nouns[0].line, 15);
+    EXPECT_EQ(plan.nouns[1].line, 17); // a lone CR ends a line too
+    EXPECT_EQ(plan.placementTexts.at(1),
+              u"Zeile 17: nauta, nautae (ergänzt aus -ae) m → a-Deklination, Stamm naut-: Genitiv "
+              u"auf -ae: a-Deklination"_s);
+}
+
+// The trainer reads at most 255 words of a set; the 256th is left out, not silently cut.
+TEST(VocabularyList, ASetTakesAtMost255Words)
+{
+    QString list;
+    for (int i = 0; i < 256; ++i) {
+        QString letters; // distinct nominatives: rosaa, rosab, ...
+        for (int n = i, d = 0; d < 2; ++d, n /= 26)
+            letters.prepend(QChar(u'a' + n % 26));
+        list += u"ros"_s + letters + u"a, ros"_s + letters + u"ae f.\n"_s;
+    }
+    const CoursePlan plan = planCourse(u"viele.txt"_s, list);
+    EXPECT_EQ(plan.nouns.size(), 255u);
+    ASSERT_EQ(plan.warnings.size(), 1);
+    EXPECT_TRUE(plan.warnings[0].contains(u"hat schon 255 Wörter"_s))
+        << plan.warnings[0].toStdString();
+    EXPECT_TRUE(plan.warnings[0].endsWith(u"(Datei viele.txt, Zeile 256)"_s));
+}
+
+// A noun the trainer's code page cannot hold would be written as "?" and asked wrongly.
+TEST(VocabularyList, LeavesOutLettersOutsideCodePage1252)
+{
+    const CoursePlan plan = planCourse(u"l.txt"_s, u"ŝola, ŝolae f.\naër, aëris m.\n"_s);
+    ASSERT_EQ(plan.nouns.size(), 1u);
+    EXPECT_EQ(plan.nouns[0].entry.nominative, u"aër"_s);
+    ASSERT_EQ(plan.warnings.size(), 1);
+    EXPECT_TRUE(plan.warnings[0].contains(u"Codepage 1252"_s));
+}
+
+struct AbbreviationCase {
+    const char16_t *nominative;
+    const char16_t *abbreviation;
+    const char16_t *genitive; // empty: cannot be completed
+};
+
+void PrintTo(const AbbreviationCase &c, std::ostream *os)
+{
+    *os << QString::fromUtf16(c.nominative).toStdString() << ", -"
+        << QString::fromUtf16(c.abbreviation).toStdString();
+}
+
+class Abbreviations : public ::testing::TestWithParam<AbbreviationCase> {};
+
+TEST_P(Abbreviations, AreCompletedByTheDictionaryConvention)
+{
+    const AbbreviationCase &c = GetParam();
+    const std::optional<QString> genitive =
+        completedGenitive(QString::fromUtf16(c.nominative), QString::fromUtf16(c.abbreviation));
+    if (QString::fromUtf16(c.genitive).isEmpty())
+        EXPECT_FALSE(genitive.has_value()) << genitive->toStdString();
+    else
+        EXPECT_EQ(genitive.value_or(u"(keiner)"_s), QString::fromUtf16(c.genitive));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Abbreviations,
+                         ::testing::Values(AbbreviationCase{u"templum", u"i", u"templi"},
+                                           AbbreviationCase{u"puer", u"i", u"pueri"},
+                                           AbbreviationCase{u"corpus", u"oris", u"corporis"},
+                                           AbbreviationCase{u"nomen", u"inis", u"nominis"},
+                                           AbbreviationCase{u"manus", u"us", u"manus"},
+                                           AbbreviationCase{u"cornu", u"us", u"cornus"},
+                                           AbbreviationCase{u"dies", u"ei", u"diei"},
+                                           AbbreviationCase{u"mare", u"is", u"maris"},
+                                           AbbreviationCase{u"animal", u"is", u"animalis"},
+                                           AbbreviationCase{u"virgo", u"inis", u"virginis"},
+                                           AbbreviationCase{u"frater", u"tris", u"fratris"},
+                                           AbbreviationCase{u"ager", u"gri", u"agri"},
+                                           AbbreviationCase{u"coniunx", u"iugis", u"coniugis"},
+                                           AbbreviationCase{u"rex", u"is", u""},
+                                           AbbreviationCase{u"pax", u"cis", u""},
+                                           AbbreviationCase{u"rosa", u"i", u""}));
+
+TEST(GenderTokens, AreTheDictionaryAbbreviations)
+{
+    for (const char16_t *token : {u"m", u"m."})
+        EXPECT_EQ(genderOfToken(QString::fromUtf16(token)), GenderCode::Masculine);
+    for (const char16_t *token : {u"f", u"f."})
+        EXPECT_EQ(genderOfToken(QString::fromUtf16(token)), GenderCode::Feminine);
+    for (const char16_t *token : {u"n", u"n."})
+        EXPECT_EQ(genderOfToken(QString::fromUtf16(token)), GenderCode::Neuter);
+    for (const char16_t *token : {u"m/f", u"m./f.", u"c", u"c.", u"m/f."})
+        EXPECT_EQ(genderOfToken(QString::fromUtf16(token)), GenderCode::Common);
+    for (const char16_t *token : {u"x", u"mf", u"", u"m/n"})
+        EXPECT_FALSE(genderOfToken(QString::fromUtf16(token)).has_value());
+}
+
+} // namespace

@@ -1,0 +1,415 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kursbau as a teacher runs it: a textbook chapter's vocabulary becomes a course that the trainer
+// loads without a warning and whose every form is the one the grammar gives; files it did not
+// write stay untouched; the lexicon check finds what a list gets wrong.
+#include "tools/tool_process.h"
+
+#include "support/temp_files.h"
+
+#include "data/load_index_file.h"
+#include "drill/expected_form.h"
+#include "kursbau/course_plan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kursbau = QStringLiteral(KURSBAU_EXE);
+const QString deklinationstabelle = QStringLiteral(DEKLINATIONSTABELLE_EXE);
+const QString chapter = QStringLiteral(KURSBAU_FIXTURES) + u"/lektion-12.txt"_s;
+const QString courseFolder = QStringLiteral(BEUGUNG_COURSE_DIR);
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::optional<WordEntry> findWord(const DeclensionSets &sets, const QString &nominative,
+                                  const DeclensionSet **inSet)
+{
+    for (const DeclensionSet &set : sets) {
+        for (const WordView word : set.words) {
+            if (word.nominative == nominative) {
+                *inSet = &set;
+                return word.entry();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+class Kursbau : public ::testing::Test {
+protected:
+    TempFolder folder;
+
+    ToolRun run(const QStringList &arguments) { return runTool(kursbau, arguments, folder.path()); }
+};
+
+// Forms written out by hand from the grammar, one noun of each set and the exceptions.
+TEST_F(Kursbau, AChapterBecomesACourseWithEveryFormAndGenderOfTheGrammar)
+{
+    const ToolRun result = run({chapter, u"-o"_s, u"kurs"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, QByteArray());
+    EXPECT_TRUE(result.out.contains("Kurs geschrieben: kurs/lektion-12.ind (62 Vokabeln in 13 "
+                                    "S\xC3\xA4tzen)"))
+        << result.out.toStdString();
+
+    DeclensionSets sets;
+    const LoadResult load = loadIndexFile(folder.filePath(u"kurs/lektion-12.ind"_s), sets);
+    ASSERT_FALSE(load.failure) << load.failure->description.toStdString();
+    EXPECT_EQ(load.wordTotal, 62);
+    ASSERT_EQ(sets.size(), 13u);
+
+    const std::map<QString, std::pair<GenderCode, QStringList>> paradigms{
+        {u"rosa"_s,
+         {GenderCode::Feminine,
+          {u"rosa"_s, u"rosae"_s, u"rosae"_s, u"rosam"_s, u"rosa"_s, u"rosae"_s, u"rosarum"_s,
+           u"rosis"_s, u"rosas"_s, u"rosis"_s}}},
+        {u"dominus"_s,
+         {GenderCode::Masculine,
+          {u"dominus"_s, u"domini"_s, u"domino"_s, u"dominum"_s, u"domino"_s, u"domini"_s,
+           u"dominorum"_s, u"dominis"_s, u"dominos"_s, u"dominis"_s}}},
+        {u"puer"_s,
+         {GenderCode::Masculine,
+          {u"puer"_s, u"pueri"_s, u"puero"_s, u"puerum"_s, u"puero"_s, u"pueri"_s, u"puerorum"_s,
+           u"pueris"_s, u"pueros"_s, u"pueris"_s}}},
+        {u"ager"_s,
+         {GenderCode::Masculine,
+          {u"ager"_s, u"agri"_s, u"agro"_s, u"agrum"_s, u"agro"_s, u"agri"_s, u"agrorum"_s,
+           u"agris"_s, u"agros"_s, u"agris"_s}}},
+        {u"templum"_s,
+         {GenderCode::Neuter,
+          {u"templum"_s, u"templi"_s, u"templo"_s, u"templum"_s, u"templo"_s, u"templa"_s,
+           u"templorum"_s, u"templis"_s, u"templa"_s, u"templis"_s}}},
+        {u"rex"_s,
+         {GenderCode::Masculine,
+          {u"rex"_s, u"regis"_s, u"regi"_s, u"regem"_s, u"rege"_s, u"reges"_s, u"regum"_s,
+           u"regibus"_s, u"reges"_s, u"regibus"_s}}},
+        {u"pater"_s,
+         {GenderCode::Masculine,
+          {u"pater"_s, u"patris"_s, u"patri"_s, u"patrem"_s, u"patre"_s, u"patres"_s, u"patrum"_s,
+           u"patribus"_s, u"patres"_s, u"patribus"_s}}},
+        {u"corpus"_s,
+         {GenderCode::Neuter,
+          {u"corpus"_s, u"corporis"_s, u"corpori"_s, u"corpus"_s, u"corpore"_s, u"corpora"_s,
+           u"corporum"_s, u"corporibus"_s, u"corpora"_s, u"corporibus"_s}}},
+        {u"civis"_s,
+         {GenderCode::Common,
+          {u"civis"_s, u"civis"_s, u"civi"_s, u"civem"_s, u"cive"_s, u"cives"_s, u"civium"_s,
+           u"civibus"_s, u"cives"_s, u"civibus"_s}}},
+        {u"urbs"_s,
+         {GenderCode::Feminine,
+          {u"urbs"_s, u"urbis"_s, u"urbi"_s, u"urbem"_s, u"urbe"_s, u"urbes"_s, u"urbium"_s,
+           u"urbibus"_s, u"urbes"_s, u"urbibus"_s}}},
+        {u"turris"_s,
+         {GenderCode::Feminine,
+          {u"turris"_s, u"turris"_s, u"turri"_s, u"turrim"_s, u"turri"_s, u"turres"_s, u"turrium"_s,
+           u"turribus"_s, u"turres"_s, u"turribus"_s}}},
+        {u"mare"_s,
+         {GenderCode::Neuter,
+          {u"mare"_s, u"maris"_s, u"mari"_s, u"mare"_s, u"mari"_s, u"maria"_s, u"marium"_s,
+           u"maribus"_s, u"maria"_s, u"maribus"_s}}},
+        {u"animal"_s,
+         {GenderCode::Neuter,
+          {u"animal"_s, u"animalis"_s, u"animali"_s, u"animal"_s, u"animali"_s, u"animalia"_s,
+           u"animalium"_s, u"animalibus"_s, u"animalia"_s, u"animalibus"_s}}},
+        {u"manus"_s,
+         {GenderCode::Feminine,
+          {u"manus"_s, u"manus"_s, u"manui"_s, u"manum"_s, u"manu"_s, u"manus"_s, u"manuum"_s,
+           u"manibus"_s, u"manus"_s, u"manibus"_s}}},
+        {u"cornu"_s,
+         {GenderCode::Neuter,
+          {u"cornu"_s, u"cornus"_s, u"cornu"_s, u"cornu"_s, u"cornu"_s, u"cornua"_s, u"cornuum"_s,
+           u"cornibus"_s, u"cornua"_s, u"cornibus"_s}}},
+        {u"res"_s,
+         {GenderCode::Feminine,
+          {u"res"_s, u"rei"_s, u"rei"_s, u"rem"_s, u"re"_s, u"res"_s, u"rerum"_s, u"rebus"_s,
+           u"res"_s, u"rebus"_s}}},
+    };
+    for (const auto &[nominative, paradigm] : paradigms) {
+        const DeclensionSet *set = nullptr;
+        const std::optional<WordEntry> word = findWord(sets, nominative, &set);
+        ASSERT_TRUE(word.has_value()) << nominative.toStdString();
+        EXPECT_EQ(word->gender, paradigm.first) << nominative.toStdString();
+        QStringList forms;
+        for (int k = 1; k <= 10; ++k)
+            forms << expectedForm(set->endings, *word, k);
+        EXPECT_EQ(forms, paradigm.second) << nominative.toStdString();
+    }
+
+    const ToolRun table = runTool(deklinationstabelle, {folder.filePath(u"kurs/lektion-12.ind"_s)});
+    EXPECT_EQ(table.exitCode, 0);
+    EXPECT_EQ(table.err, QByteArray());
+}
+
+// The set names, endings and file names are the bundled course's, in its order.
+TEST_F(Kursbau, WritesTheBundledCoursesSetsInCodePage1252WithCrLf)
+{
+    ASSERT_EQ(run({chapter, u"-o"_s, u"kurs"_s}).exitCode, 0);
+    const QByteArray index = readFile(folder.filePath(u"kurs/lektion-12.ind"_s));
+    EXPECT_EQ(index, readFile(courseFolder + u"/Latein.ind"_s));
+    for (const QString &name : QDir(courseFolder).entryList({u"*-Endungen.txt"_s}))
+        EXPECT_EQ(readFile(folder.filePath(u"kurs/"_s + name)),
+                  readFile(courseFolder + u'/' + name))
+            << name.toStdString();
+    EXPECT_EQ(readFile(folder.filePath(u"kurs/3-misch-Woerter.txt"_s)),
+              crlfLines({"civis,civ,m/f", "navis,nav,f", "nubes,nub,f", "hostis,host,m",
+                         "urbs,urb,f", "mons,mont,m", "nox,noct,f", "pars,part,f", "ars,art,f",
+                         "gens,gent,f", "arx,arc,f", "# Ende"}));
+}
+
+// The bundled course's 473 nouns, written as dictionary lines (nominative, genitive, gender), come
+// out as the bundled course itself: every set, stem and gender the same, byte for byte.
+TEST_F(Kursbau, TheBundledCoursesNounsAsDictionaryLinesGiveTheBundledCourse)
+{
+    DeclensionSets sets;
+    ASSERT_FALSE(loadIndexFile(courseFolder + u"/Latein.ind"_s, sets).failure);
+    QString list;
+    for (const DeclensionSet &set : sets) {
+        for (const WordEntry &word : set.words.entries())
+            list += word.nominative + u", "_s + word.stem + set.ending(2) + u' ' +
+                    genderToken(word.gender) + u'\n';
+    }
+    folder.write(u"Latein.txt"_s, list.toUtf8());
+    const ToolRun result = run({u"Latein.txt"_s, u"-o"_s, u"kurs"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList written = QDir(folder.filePath(u"kurs"_s)).entryList(QDir::Files);
+    EXPECT_EQ(written.size(), 27); // the index file and 13 pairs of set files
+    for (const QString &name : written) {
+        EXPECT_EQ(folder.read(u"kurs/"_s + name), readFile(courseFolder + u'/' + name))
+            << name.toStdString();
+    }
+    if (QFileInfo::exists(u"/usr/share/collatinus/data/lemmes.la"_s)) {
+        // The installed lexicon agrees with every form and gender of the bundled course.
+        const ToolRun checked = run({u"--lexikon"_s, u"Latein.txt"_s, u"-o"_s, u"kurs"_s});
+        EXPECT_EQ(checked.exitCode, 0);
+        EXPECT_EQ(checked.err, QByteArray());
+    }
+}
+
+// Only the sets that get words are written.
+TEST_F(Kursbau, WritesOnlyTheSetsThatGetWordsAndAnswersInTheListsCodePage)
+{
+    // Code page 1252 with lone CR line ends, a German meaning with ö and a Latin ë.
+    folder.write(u"liste.txt"_s,
+                 QByteArray("rosa, rosae f. R\xF6schen\ra\xEBr, a\xEBris m. Luft\r"));
+    const ToolRun result = run({u"liste.txt"_s, u"-o"_s, u"."_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(folder.read(u"liste.ind"_s),
+              crlfLines({"a-Dekl-Endungen.txt,\"a-Deklination\",a-Dekl-Woerter.txt",
+                         "3-kons-mf-Endungen.txt,\"3. Deklination: konsonantische St\xE4mme "
+                         "(Maskulina und Feminina)\",3-kons-mf-Woerter.txt"}));
+    EXPECT_EQ(folder.read(u"3-kons-mf-Woerter.txt"_s), crlfLines({"a\xEBr,a\xEBr,m", "# Ende"}));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"o-Dekl-us-Woerter.txt"_s)));
+}
+
+TEST_F(Kursbau, WarningsNameFileAndLineAndGiveExitCodeTwo)
+{
+    folder.write(u"lektion.txt"_s, "rosa, rosae f.\nlupus m.\narma, -\xC5\x8Drum n.\n");
+    const ToolRun result = run({u"lektion.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              u"Warnung: Zeile ausgelassen: kein Genitiv: erwartet wird „Nominativ, Genitiv "
+              u"Geschlecht“ (Datei lektion.txt, Zeile 2)\n"
+              u"Warnung: „arma“ ausgelassen: der Genitiv „armorum“ ist ein Plural: ein Wort nur im "
+              u"Plural (wie arma) hat im Kurs keinen Platz (Datei lektion.txt, Zeile 3)\n"_s);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(u"kurs/lektion.ind"_s)));
+}
+
+TEST_F(Kursbau, RefusesToOverwriteFilesItDidNotWrite)
+{
+    folder.write(u"l.txt"_s, "rosa, rosae f.\n");
+    folder.write(u"kurs/a-Dekl-Woerter.txt"_s, "meine eigenen W\xF6rter\r\n");
+    const ToolRun refused = run({u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(refused.err)
+                    .startsWith(u"Fehler: kurs/a-Dekl-Woerter.txt gibt es schon, und kursbau hat "
+                                u"die Datei nicht geschrieben"_s))
+        << refused.err.toStdString();
+    EXPECT_EQ(folder.read(u"kurs/a-Dekl-Woerter.txt"_s), "meine eigenen W\xF6rter\r\n");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"kurs/l.ind"_s))); // nothing written at all
+
+    // Its own files it writes again; once a teacher has edited one, that one is theirs.
+    ASSERT_EQ(run({u"l.txt"_s, u"-o"_s, u"neu"_s}).exitCode, 0);
+    folder.write(u"l.txt"_s, "rosa, rosae f.\nvia, viae f.\n");
+    ASSERT_EQ(run({u"l.txt"_s, u"-o"_s, u"neu"_s}).exitCode, 0);
+    EXPECT_EQ(folder.read(u"neu/a-Dekl-Woerter.txt"_s),
+              crlfLines({"rosa,ros,f", "via,vi,f", "# Ende"}));
+    folder.write(u"neu/l.ind"_s, folder.read(u"neu/l.ind"_s) + "e.txt,Eigenes,w.txt\r\n");
+    EXPECT_EQ(run({u"l.txt"_s, u"-o"_s, u"neu"_s}).exitCode, 1);
+    EXPECT_TRUE(folder.read(u"neu/l.ind"_s).endsWith("e.txt,Eigenes,w.txt\r\n"));
+}
+
+TEST_F(Kursbau, FailsWithExitCodeOneOnWhatItCannotDo)
+{
+    const ToolRun missing = run({u"fehlt.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith("Fehler: Die Vokabelliste fehlt.txt kann nicht gelesen "
+                                       "werden"))
+        << missing.err.toStdString();
+
+    folder.write(u"leer.txt"_s, "# noch nichts\n");
+    const ToolRun empty = run({u"leer.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"kurs"_s)));
+
+    const ToolRun noFolder = run({u"leer.txt"_s});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_TRUE(noFolder.err.contains("-o")) << noFolder.err.toStdString();
+
+    folder.write(u"l.txt"_s, "rosa, rosae f.\n");
+    folder.write(u"datei"_s, "kein Ordner");
+    EXPECT_EQ(run({u"l.txt"_s, u"-o"_s, u"datei"_s}).exitCode, 1);
+}
+
+TEST_F(Kursbau, HelpAndVersion)
+{
+    const ToolRun help = run({u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0);
+    const QString text = QString::fromUtf8(help.out);
+    EXPECT_TRUE(text.contains(u"--lexikon-ordner <ORDNER>"_s)) << help.out.toStdString();
+    EXPECT_TRUE(text.contains(u"Rückgabewert: 0, wenn alles in Ordnung ist"_s));
+    const ToolRun version = run({u"--version"_s});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("kursbau " BEUGUNGSTRAINING_VERSION "\n"));
+}
+
+// A terminal escape in a list is shown, never obeyed.
+TEST_F(Kursbau, ShowsControlCharactersEscaped)
+{
+    folder.write(u"l.txt"_s, "\x1b]0;gehackt\x07, -ae f.\nrosa\x1b[2J, rosae\x1b[2J f.\n");
+    const ToolRun result = run({u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(result.err.contains('\x1b'));
+    EXPECT_FALSE(result.err.contains('\x07'));
+    EXPECT_TRUE(result.err.contains("\\x1b]0;gehackt\\x07")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("rosa\\x1b[2J")) << result.err.toStdString();
+}
+
+// A lexicon of a handful of lemmas in collatinus's own format: lemmes.la lines
+// "lemma=quantities|model|stem||genitive, gender|frequency" and modeles.la paradigms.
+class KursbauLexicon : public Kursbau {
+protected:
+    void SetUp() override
+    {
+        folder.write(u"lex/modeles.la"_s,
+                     "! Modelle wie in Collatinus\n"
+                     "$uita=\xC4\x83;\xC4\x83;\xC4\x83m;\xC4\x81"
+                     "e;\xC4\x81"
+                     "e;\xC4\x81;"
+                     "\xC4\x81"
+                     "e;\xC4\x81"
+                     "e;\xC4\x81s;\xC4\x81r\xC5\xADm;\xC4\xABs;\xC4\xABs\n"
+                     "\n"
+                     "modele:uita\nR:1:1,0\ndes:1-12:1:$uita\npos:n\n\n"
+                     "modele:miles\nR:2:K\ndes:1,2:2:-;-\n"
+                     "des:3-12:1:em;is;i;e;es;es;es;um;ibus\npos:n\n\n"
+                     "modele:corpus\npere:miles\ndes:3:2:-\ndes:7-9:1:a;a;a\n\n"
+                     "modele:ciuis\npere:miles\ndes:10:1:ium\ndes+:9:1:is\n\n"
+                     "modele:mare\npere:ciuis\ndes:1-3:2:-;-;-\ndes:6-9:1:i;ia;ia;ia\n\n"
+                     "modele:animal\npere:mare\nR:2:K\ndes:1-3:2:-;-\ndes+:6:1:e\n");
+        folder.write(u"lex/lemmes.la"_s,
+                     "! ein paar Lemmata\n"
+                     "r\xC5\x8Fsa|uita|||ae, f.|5\n"
+                     "rex=r\xC4\x93x|miles|r\xC4\x93g||regis, m.|9\n"
+                     "Rex2=R\xC4\x93x|miles|R\xC4\x93g||R\xC4\x93gis, f.|1\n"
+                     "nox=n\xC5\x8Dx|ciuis|n\xC5\x8D"
+                     "ct||noctis, f.|7\n"
+                     "hiems=hi\xC4\x93ms|miles|hi\xC4\x95m||hiemis, m.|3\n"
+                     "arx=\xC4\x81rx|miles|\xC4\x81rc||arcis, f.|4\n"
+                     "pulvinar=p\xC5\xABlv\xC4\xABn\xC4\x83r|corpus|p\xC5\xABlv\xC4\xABn\xC4\x81r||"
+                     "aris, n.|2\n"
+                     "civis=c\xC4\xABv\xC4\xADs|ciuis|c\xC4\xABv||is, m.|8\n"
+                     "urbs|ciuis|urb||urbis, f.|6\n"
+                     "venter=v\xC4\x93nt\xC4\x95r|miles|v\xC4\x93ntr||tris, m.|2\n");
+    }
+};
+
+TEST_F(KursbauLexicon, WarnsWhereTheLexiconGivesAnotherGenderOrOtherForms)
+{
+    folder.write(u"l.txt"_s, "rosa, -ae f.\n"
+                             "rex, regis f.\n" // wrong gender
+                             "nox, nocis f.\n" // a typo in the genitive
+                             "urbs, urbis f.\n"
+                             "civis, -is m/f\n"     // common gender beside the lexicon's m.
+                             "hiems, hiemis f.\n"   // the lexicon's slip: masculine
+                             "arx, arcis f.\n"      // the lexicon's slip: genitive plural arcum
+                             "pulvinar, -aris n.\n" // the lexicon's slip: declined like corpus
+                             "nauta, -ae m.\n");    // not in this lexicon
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              u"Hinweis: „nauta“ steht nicht als Substantiv im Lexikon von Collatinus (Datei "
+              u"l.txt, Zeile 9)\n"
+              u"Warnung: Das Lexikon von Collatinus weicht ab bei „rex“: Geschlecht f statt m "
+              u"(Datei l.txt, Zeile 2)\n"
+              u"Warnung: Das Lexikon von Collatinus weicht ab bei „nox“: Genitiv Singular nocis "
+              u"statt noctis; Dativ Singular noci statt nocti; Akkusativ Singular nocem statt "
+              u"noctem; Ablativ Singular noce statt nocte; Nominativ Plural noces statt noctes; "
+              u"Genitiv Plural nocum statt noctium; Dativ Plural nocibus statt noctibus; "
+              u"Akkusativ Plural noces statt noctes oder noctis; Ablativ Plural nocibus statt "
+              u"noctibus (Datei l.txt, Zeile 3)\n"_s);
+}
+
+// Where the lexicon itself strays, school grammar is the measure: hiems is feminine.
+TEST_F(KursbauLexicon, ChecksTheLexiconsOwnSlipsAgainstSchoolGrammar)
+{
+    folder.write(u"l.txt"_s, "hiems, hiemis m.\nventer, ventris m.\n");
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(result.err),
+              u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: Geschlecht m statt f "
+              u"(so die Schulgrammatik; das Lexikon nennt hier irrtümlich m) (Datei l.txt, Zeile "
+              u"1)\n"_s);
+}
+
+TEST_F(KursbauLexicon, ANounTheLexiconLacksIsOnlyANote)
+{
+    folder.write(u"l.txt"_s, "nauta, -ae m.\n");
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.err.startsWith("Hinweis: ")) << result.err.toStdString();
+}
+
+TEST_F(Kursbau, WithoutTheLexiconSaysHowToGetItAndWritesNothing)
+{
+    folder.write(u"l.txt"_s, "rosa, -ae f.\n");
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"fehlt"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("apt install collatinus")) << result.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"kurs"_s)));
+}
+
+// The installed lexicon itself: the chapter agrees with it; a wrong placement does not.
+TEST_F(Kursbau, TheChapterAgreesWithTheInstalledLexicon)
+{
+    if (!QFileInfo::exists(u"/usr/share/collatinus/data/lemmes.la"_s))
+        GTEST_SKIP() << "collatinus is not installed";
+    const ToolRun chapterRun = run({u"--lexikon"_s, chapter, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(chapterRun.exitCode, 0) << chapterRun.err.toStdString();
+    EXPECT_EQ(chapterRun.err, QByteArray());
+
+    // An i-stem written as a consonant stem, and a wrong gender.
+    folder.write(u"falsch.txt"_s, "nubes, nubis f.\nturris, turris m.\nmons, montis f.\n");
+    const ToolRun wrong = run({u"--lexikon"_s, u"falsch.txt"_s, u"-o"_s, u"falsch"_s});
+    EXPECT_EQ(wrong.exitCode, 2);
+    const QString err = QString::fromUtf8(wrong.err);
+    EXPECT_TRUE(err.contains(u"„turris“ ausgelassen: reine i-Stämme wie turris sind Feminina"_s))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(u"weicht ab bei „mons“: Geschlecht f statt m (Datei falsch.txt, "
+                             u"Zeile 3)"_s))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(u"nubes"_s));
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "course_plan.h"
+
+#include <QString>
+#include <optional>
+
+// Writes the index file `indexName` and the files of every set that got words into `folder`
+// (created when missing), in code page 1252 with CR LF, the bundled course's layout. A file that
+// exists and was not written by an earlier run (or was changed since) is never overwritten: then
+// nothing is written and the German reason is returned. The record of what was written is the
+// file ".kursbau" in the folder.
+std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder,
+                                   const QString &indexName);
+
+// The name of that record.
+inline constexpr char16_t writtenFilesRecord[] = u".kursbau";

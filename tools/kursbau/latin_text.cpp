@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "latin_text.h"
+
+QString withoutLengthMarks(const QString &text)
+{
+    QString decomposed = text.normalized(QString::NormalizationForm_D);
+    decomposed.remove(QChar(0x0304)); // combining macron
+    decomposed.remove(QChar(0x0306)); // combining breve
+    return decomposed.normalized(QString::NormalizationForm_C);
+}
+
+bool isSingleWord(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (!c.isLetter())
+            return false;
+    }
+    return true;
+}
+
+bool isLatinVowel(QChar c)
+{
+    switch (c.toLower().unicode()) {
+    case u'a':
+    case u'e':
+    case u'i':
+    case u'o':
+    case u'u':
+    case u'y':
+    case u'ä':
+    case u'ë':
+    case u'ï':
+    case u'ö':
+    case u'ü':
+        return true;
+    default:
+        return false;
+    }
+}
+
+int vowelGroupCount(const QString &word)
+{
+    int groups = 0;
+    bool inGroup = false;
+    for (QChar c : word) {
+        const bool vowel = isLatinVowel(c);
+        if (vowel && !inGroup)
+            ++groups;
+        inGroup = vowel;
+    }
+    return groups;
+}

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "placement.h"
+
+#include "latin_text.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Result = std::variant<Placement, PlacementProblem>;
+
+QString quoted(const QString &text)
+{
+    return u"„"_s + text + u"“"_s;
+}
+
+PlacementProblem notFitting(const VocabularyEntry &entry)
+{
+    return {u"der Genitiv "_s + quoted(entry.genitive) + u" passt nicht zum Nominativ "_s +
+            quoted(entry.nominative)};
+}
+
+// Third-declension nouns whose genitive plural is -um although the rules below say -ium.
+const QStringList genitivePluralUm{u"pater"_s,     u"mater"_s, u"frater"_s,
+                                   u"accipiter"_s, u"canis"_s, u"iuvenis"_s,
+                                   u"senex"_s,     u"panis"_s, u"vates"_s};
+// ... and those with -ium against the rules: monosyllables like nix, nivium.
+const QStringList genitivePluralIum{u"nix"_s, u"lis"_s, u"dos"_s, u"faux"_s};
+// Grammars give both -um and -ium: no set of the course is right for them.
+const QStringList genitivePluralWavers{u"parens"_s, u"cliens"_s, u"adulescens"_s,
+                                       u"mensis"_s, u"apis"_s,   u"sedes"_s,
+                                       u"vulpes"_s, u"mus"_s,    u"fraus"_s};
+const QStringList pureIStems{u"turris"_s, u"puppis"_s, u"securis"_s,
+                             u"febris"_s, u"sitis"_s,  u"tussis"_s};
+// Neuters in -ar and -al whose stem is a consonant stem after all.
+const QStringList consonantNeutersInArAl{u"far"_s, u"sal"_s, u"hepar"_s, u"iubar"_s, u"baccar"_s};
+// u-declension nouns with dative and ablative plural -ubus.
+const QStringList uStemsInUbus{u"arcus"_s,  u"lacus"_s,  u"tribus"_s, u"quercus"_s, u"artus"_s,
+                               u"partus"_s, u"specus"_s, u"portus"_s, u"veru"_s};
+
+bool endsInTwoConsonants(const QString &stem)
+{
+    return stem.size() >= 2 && !isLatinVowel(stem.back()) &&
+           !isLatinVowel(stem.at(stem.size() - 2));
+}
+
+// The two words share their beginning as the forms of one noun do: rex, regis; iter, itineris.
+bool sharesBeginning(const QString &nominative, const QString &stem)
+{
+    const qsizetype needed =
+        std::min<qsizetype>({2, stem.size(), std::max<qsizetype>(1, nominative.size() - 1)});
+    qsizetype shared = 0;
+    while (shared < std::min(nominative.size(), stem.size()) &&
+           nominative.at(shared).toLower() == stem.at(shared).toLower())
+        ++shared;
+    return shared >= needed;
+}
+
+Result placeSecond(const VocabularyEntry &entry, const QString &stem)
+{
+    const QString &nominative = entry.nominative;
+    if (nominative == stem + u"us"_s) {
+        if (entry.gender == GenderCode::Neuter)
+            return PlacementProblem{u"Neutrum auf -us der o-Deklination (wie vulgus): kein Satz "
+                                    u"des Kurses passt"_s};
+        return Placement{CourseSet::OUs, stem, u"Genitiv auf -i, Nominativ auf -us"_s};
+    }
+    if (nominative == stem + u"um"_s) {
+        if (entry.gender != GenderCode::Neuter)
+            return PlacementProblem{u"Wörter auf -um der o-Deklination sind Neutra, angegeben ist "
+                                    u"ein anderes Geschlecht"_s};
+        return Placement{CourseSet::OUm, stem, u"Genitiv auf -i, Neutrum auf -um"_s};
+    }
+    const bool masculine = entry.gender == GenderCode::Masculine;
+    if (nominative == stem && (nominative.endsWith(u"er"_s) || nominative.endsWith(u"ir"_s))) {
+        if (!masculine)
+            return PlacementProblem{u"Wörter auf -er/-ir der o-Deklination sind Maskulina"_s};
+        return Placement{CourseSet::OErPuer, stem,
+                         nominative.endsWith(u"ir"_s)
+                             ? u"Genitiv auf -i, Nominativ auf -ir (wie vir)"_s
+                             : u"Genitiv auf -i, das e des Nominativs bleibt (wie puer)"_s};
+    }
+    if (nominative.endsWith(u"er"_s) && stem == nominative.chopped(2) + u'r') {
+        if (!masculine)
+            return PlacementProblem{u"Wörter auf -er der o-Deklination sind Maskulina"_s};
+        return Placement{CourseSet::OErAger, stem,
+                         u"Genitiv auf -i, das e des Nominativs fällt aus (wie ager)"_s};
+    }
+    return notFitting(entry);
+}
+
+Result placeThird(const VocabularyEntry &entry, const QString &stem)
+{
+    const QString &nominative = entry.nominative;
+    const QString lower = nominative.toLower();
+    if (!sharesBeginning(nominative, stem))
+        return notFitting(entry);
+    if (lower == u"vis")
+        return PlacementProblem{u"vis bildet den Plural von einem anderen Stamm (vires, virium)"_s};
+    if (genitivePluralWavers.contains(lower))
+        return PlacementProblem{u"der Genitiv Plural schwankt zwischen -um und -ium; kein Satz "
+                                u"des Kurses ist eindeutig richtig"_s};
+
+    if (entry.gender == GenderCode::Neuter) {
+        const bool iStemEnd =
+            lower.endsWith(u'e') || lower.endsWith(u"al"_s) || lower.endsWith(u"ar"_s);
+        if (iStemEnd && !consonantNeutersInArAl.contains(lower))
+            return Placement{CourseSet::IStemN, stem,
+                             u"Genitiv auf -is, Neutrum auf -e, -al oder -ar: i-Stamm"_s};
+        if (endsInTwoConsonants(stem))
+            return PlacementProblem{u"Neutrum mit Stamm auf zwei Konsonanten (wie os, ossium): "
+                                    u"kein Satz des Kurses passt"_s};
+        return Placement{CourseSet::ConsonantN, stem,
+                         u"Genitiv auf -is, Neutrum mit konsonantischem Stamm"_s};
+    }
+    if (genitivePluralUm.contains(lower))
+        return Placement{CourseSet::ConsonantMf, stem,
+                         u"Genitiv auf -is; Ausnahme mit Genitiv Plural auf -um (wie pater, "
+                         u"canis, senex)"_s};
+    if (pureIStems.contains(lower)) {
+        if (entry.gender != GenderCode::Feminine)
+            return PlacementProblem{u"reine i-Stämme wie turris sind Feminina"_s};
+        return Placement{CourseSet::IStemF, stem,
+                         u"Genitiv auf -is; reiner i-Stamm (Akk. -im, Abl. -i) wie turris"_s};
+    }
+    const bool parisyllabic = (lower.endsWith(u"is"_s) || lower.endsWith(u"es"_s)) &&
+                              vowelGroupCount(nominative) == vowelGroupCount(entry.genitive);
+    if (parisyllabic)
+        return Placement{CourseSet::Mixed, stem,
+                         u"Genitiv auf -is, gleichsilbig auf -is/-es: Mischdeklination"_s};
+    if (endsInTwoConsonants(stem))
+        return Placement{CourseSet::Mixed, stem,
+                         u"Genitiv auf -is, Stamm auf zwei Konsonanten: Mischdeklination"_s};
+    if (genitivePluralIum.contains(lower))
+        return Placement{CourseSet::Mixed, stem,
+                         u"Genitiv auf -is; Genitiv Plural auf -ium (wie nix, nivium)"_s};
+    return Placement{CourseSet::ConsonantMf, stem, u"Genitiv auf -is, konsonantischer Stamm"_s};
+}
+
+Result placeFourth(const VocabularyEntry &entry, const QString &stem)
+{
+    const QString lower = entry.nominative.toLower();
+    if (uStemsInUbus.contains(lower) || lower == u"domus")
+        return PlacementProblem{u"Dativ und Ablativ Plural auf -ubus oder Formen der "
+                                u"o-Deklination: kein Satz des Kurses passt"_s};
+    if (entry.nominative == stem + u"us"_s) {
+        if (entry.gender == GenderCode::Neuter)
+            return PlacementProblem{u"Neutra der u-Deklination enden auf -u (wie cornu)"_s};
+        return Placement{CourseSet::UMf, stem, u"Genitiv auf -us: u-Deklination"_s};
+    }
+    if (entry.nominative == stem + u"u"_s) {
+        if (entry.gender != GenderCode::Neuter)
+            return PlacementProblem{u"Wörter auf -u der u-Deklination sind Neutra"_s};
+        return Placement{CourseSet::UN, stem,
+                         u"Genitiv auf -us, Neutrum auf -u (wie cornu, genu)"_s};
+    }
+    return notFitting(entry);
+}
+
+} // namespace
+
+std::variant<Placement, PlacementProblem> placeNoun(const VocabularyEntry &entry)
+{
+    const QString &genitive = entry.genitive;
+    const QString &nominative = entry.nominative;
+    static const QStringList pluralEndings{u"arum"_s, u"orum"_s, u"erum"_s, u"uum"_s, u"um"_s};
+    for (const QString &ending : pluralEndings) {
+        if (genitive.endsWith(ending) && genitive.size() > ending.size())
+            return PlacementProblem{u"der Genitiv "_s + quoted(genitive) +
+                                    u" ist ein Plural: ein Wort nur im Plural (wie arma) hat im "
+                                    u"Kurs keinen Platz"_s};
+    }
+    auto stemBefore = [&](qsizetype endingSize) { return genitive.chopped(endingSize); };
+    if (genitive.endsWith(u"ae"_s) && genitive.size() > 2) {
+        if (nominative != stemBefore(2) + u'a')
+            return notFitting(entry);
+        return Placement{CourseSet::A, stemBefore(2), u"Genitiv auf -ae: a-Deklination"_s};
+    }
+    if (genitive.endsWith(u"ei"_s) && nominative.endsWith(u"es"_s) && genitive.size() > 2) {
+        if (nominative != stemBefore(2) + u"es"_s)
+            return notFitting(entry);
+        return Placement{CourseSet::E, stemBefore(2), u"Genitiv auf -ei: e-Deklination"_s};
+    }
+    if (genitive.endsWith(u"is"_s) && genitive.size() > 2)
+        return placeThird(entry, stemBefore(2));
+    if (genitive.endsWith(u"us"_s) && genitive.size() > 2)
+        return placeFourth(entry, stemBefore(2));
+    if (genitive.endsWith(u'i') && genitive.size() > 1)
+        return placeSecond(entry, stemBefore(1));
+    return PlacementProblem{u"unbekannte Genitivendung bei "_s + quoted(genitive) +
+                            u" (erwartet -ae, -i, -is, -us oder -ei)"_s};
+}

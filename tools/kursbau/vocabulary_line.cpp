@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vocabulary_line.h"
+
+#include "latin_text.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    return u"„"_s + text + u"“"_s;
+}
+
+// The ending a bare abbreviation replaces, or nothing when the nominative keeps its end.
+std::optional<QString> bareCompletion(const QString &nominative, const QString &ending)
+{
+    auto replacing = [&](std::initializer_list<QString> ends) -> std::optional<QString> {
+        for (const QString &end : ends) {
+            if (nominative.endsWith(end) && nominative.size() > end.size())
+                return nominative.chopped(end.size()) + ending;
+        }
+        return std::nullopt;
+    };
+    if (ending == u"ae")
+        return replacing({u"a"_s});
+    if (ending == u"ei")
+        return replacing({u"es"_s});
+    if (ending == u"us")
+        return replacing({u"us"_s, u"u"_s});
+    if (ending == u"i") {
+        if (nominative.endsWith(u"er"_s) || nominative.endsWith(u"ir"_s))
+            return nominative + ending; // puer, -ī; vir, -ī
+        return replacing({u"us"_s, u"um"_s});
+    }
+    if (ending == u"is") {
+        if (auto replaced = replacing({u"is"_s, u"es"_s, u"e"_s}))
+            return replaced;
+        if (nominative.endsWith(u"bs"_s) || nominative.endsWith(u"ps"_s))
+            return nominative.chopped(1) + ending; // urbs, -is
+        if (nominative.endsWith(u'l') || nominative.endsWith(u'r'))
+            return nominative + ending; // consul, -is; animal, -is
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> completedGenitive(const QString &nominative, const QString &abbreviation)
+{
+    if (abbreviation.isEmpty() || nominative.isEmpty())
+        return std::nullopt;
+    static const QStringList bareEndings{u"ae"_s, u"ei"_s, u"us"_s, u"i"_s, u"is"_s};
+    if (bareEndings.contains(abbreviation))
+        return bareCompletion(nominative, abbreviation);
+
+    const QChar first = abbreviation.front();
+    if (!isLatinVowel(first)) {
+        const qsizetype at = nominative.lastIndexOf(first);
+        if (at < 1)
+            return std::nullopt;
+        return nominative.left(at) + abbreviation;
+    }
+    // The last vowel group; within it the place of the abbreviation's own first vowel, so that
+    // "coniunx, -iugis" and "sanguis, -inis" keep their u.
+    qsizetype end = nominative.size();
+    while (end > 0 && !isLatinVowel(nominative.at(end - 1)))
+        --end;
+    if (end == 0)
+        return std::nullopt;
+    qsizetype start = end - 1;
+    while (start > 0 && isLatinVowel(nominative.at(start - 1)))
+        --start;
+    qsizetype at = start;
+    for (qsizetype i = end - 1; i >= start; --i) {
+        if (nominative.at(i) == first) {
+            at = i;
+            break;
+        }
+    }
+    return nominative.left(at) + abbreviation;
+}
+
+std::optional<GenderCode> genderOfToken(const QString &token)
+{
+    QString plain = token.toLower();
+    plain.remove(u'.');
+    if (plain == u"m")
+        return GenderCode::Masculine;
+    if (plain == u"f")
+        return GenderCode::Feminine;
+    if (plain == u"n")
+        return GenderCode::Neuter;
+    if (plain == u"m/f" || plain == u"c")
+        return GenderCode::Common;
+    return std::nullopt;
+}
+
+VocabularyLine readVocabularyLine(const QString &line)
+{
+    QString text = line;
+    if (const qsizetype comment = text.indexOf(u'#'); comment >= 0)
+        text.truncate(comment);
+    text = text.trimmed();
+    if (text.isEmpty())
+        return NoEntry{};
+
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 0)
+        return LineProblem{u"kein Genitiv: erwartet wird „Nominativ, Genitiv Geschlecht“"_s};
+    const QString nominative = withoutLengthMarks(text.left(comma).trimmed());
+    static const QRegularExpression separators(u"[\\s,]+"_s);
+    const QStringList rest = text.mid(comma + 1).split(separators, Qt::SkipEmptyParts);
+    if (!isSingleWord(nominative))
+        return LineProblem{u"Nominativ "_s + quoted(nominative) + u" ist kein einzelnes Wort"_s};
+    if (rest.isEmpty())
+        return LineProblem{u"kein Genitiv bei "_s + quoted(nominative)};
+
+    QString written = withoutLengthMarks(rest.at(0));
+    const bool abbreviated = written.startsWith(u'-') || written.startsWith(u'–');
+    const QString letters = abbreviated ? written.mid(1) : written;
+    if (!isSingleWord(letters))
+        return LineProblem{u"Genitiv "_s + quoted(written) + u" ist kein einzelnes Wort"_s};
+    if (rest.size() < 2)
+        return LineProblem{u"kein Geschlecht bei "_s + quoted(nominative)};
+    std::optional<GenderCode> gender = genderOfToken(rest.at(1));
+    // "m. f." is how some dictionaries write the common gender.
+    if (gender == GenderCode::Masculine && rest.size() > 2 &&
+        genderOfToken(rest.at(2)) == GenderCode::Feminine)
+        gender = GenderCode::Common;
+    if (!gender)
+        return LineProblem{u"unbekanntes Geschlecht "_s + quoted(rest.at(1)) +
+                           u" (erwartet m, f, n, m/f oder c.)"_s};
+
+    VocabularyEntry entry;
+    entry.nominative = nominative;
+    entry.gender = *gender;
+    if (abbreviated) {
+        entry.writtenGenitive = u"-"_s + letters;
+        const std::optional<QString> genitive = completedGenitive(nominative, letters);
+        if (!genitive)
+            return LineProblem{u"der abgekürzte Genitiv "_s + quoted(entry.writtenGenitive) +
+                               u" lässt sich aus "_s + quoted(nominative) +
+                               u" nicht ergänzen; bitte ausschreiben"_s};
+        entry.genitive = *genitive;
+    } else {
+        entry.writtenGenitive = letters;
+        entry.genitive = letters;
+    }
+    return entry;
+}
