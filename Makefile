@@ -29,7 +29,7 @@ test: test-deps build
 # with its measured figure. Timings stay out of `make test`.
 .PHONY: bench
 bench: test-deps configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course bench_load bare_dialog window_probe
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course bench_load bare_dialog window_probe startup_parts
 	bench/run.sh $(BUILD_DIR)
 
 # A prefix the user owns needs no root; a system-wide one keeps each user's Bilanz.txt in
