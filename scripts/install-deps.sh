@@ -12,6 +12,8 @@ if $with_tests; then
                libglib2.0-bin)
     # kursbau's lexicon check is tested against the real collatinus lexicon too.
     packages+=(collatinus)
+    # The screen-reader test: a session bus, the accessibility bus and its Python client.
+    packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 fi
 # `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
 if [[ "${1:-}" == "--deb" ]]; then

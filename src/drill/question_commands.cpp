@@ -3,6 +3,7 @@
 
 #include "drill/expected_form.h"
 #include "drill/random_source.h"
+#include "ui/accessible_description.h"
 #include "ui/control_marks.h"
 #include "ui/frm_haupt.h"
 #include "ui/prompts.h"
@@ -58,8 +59,14 @@ void Trainer::newQuestion()
     m_window.cmdCheck->setEnabled(true);
     m_window.cmdHelp->setEnabled(true);
     m_window.cmdHelp->setProperty("tag", u"0"_s);
-    m_window.txtLösung->clear();
+    // Told before the focus arrives, so a screen reader reads the question with the box.
+    describeWithKey(m_window.cmdNeu);
+    describeWithKey(m_window.cmdKorr);
+    m_window.txtLösung->setAccessibleDescription(m_window.lblAufgabe->text());
+    // The box is emptied once it has the focus: a caret move in the box reported first would let
+    // a screen reader (Orca) take the focus as known already and skip the question.
     m_window.txtLösung->setFocus();
+    m_window.txtLösung->clear();
     setGenderBoxState(m_window.chkMaskulinum, 0);
     setGenderBoxState(m_window.chkFemininum, 0);
     setGenderBoxState(m_window.chkNeutrum, 0);
@@ -100,7 +107,10 @@ void Trainer::check()
     const bool solved = questionPoints == 3;
     m_window.cmdKorr->setEnabled(!solved);
     m_window.cmdNeu->setEnabled(solved);
-    (solved ? m_window.cmdNeu : m_window.cmdKorr)->setFocus();
+    QPushButton *next = solved ? m_window.cmdNeu : m_window.cmdKorr;
+    describeWithKey(next, checkResultDescription(textRight, genderRight,
+                                                 hintWasUsed(m_window.cmdHelp), questionPoints));
+    next->setFocus();
     m_window.cmdCheck->setEnabled(false);
     m_window.cmdHelp->setEnabled(false);
 }
@@ -134,5 +144,9 @@ void Trainer::correct()
     m_window.cmdKorr->setEnabled(false);
     m_window.cmdNeu->setEnabled(true);
     m_window.lblRF->clear();
+    describeWithKey(m_window.cmdNeu, correctionDescription(m_state.expectedAnswer,
+                                                           m_window.chkMaskulinum->isChecked(),
+                                                           m_window.chkFemininum->isChecked(),
+                                                           m_window.chkNeutrum->isChecked()));
     m_window.cmdNeu->setFocus();
 }

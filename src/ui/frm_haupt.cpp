@@ -1,5 +1,6 @@
 #include "ui/frm_haupt.h"
 
+#include "ui/accessible_description.h"
 #include "ui/control_marks.h"
 #include "ui/key_repeat_guard.h"
 #include "ui/typed_character.h"
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -203,6 +205,8 @@ frmHaupt::frmHaupt(QWidget *parent)
                   u"QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
                   u" left: 6px; padding: 0 2px; }"_s);
 
+    setUpAccessibility();
+
     // Key preview: the window sees every key of its controls before the control does.
     installEventFilter(this);
     const QList<QWidget *> children = findChildren<QWidget *>();
@@ -213,6 +217,20 @@ frmHaupt::frmHaupt(QWidget *parent)
     installEventFilter(repeatGuard);
     for (QWidget *child : children)
         child->installEventFilter(repeatGuard);
+}
+
+void frmHaupt::setUpAccessibility()
+{
+    // A screen reader never relates the legends to their buttons: each control names its key
+    // in its description. Names stay the captions; frames are named by their titles already.
+    const std::pair<QWidget *, QString> keys[] = {
+        {cmdLoad, u"Alt+L"_s},    {cmdNeu, u"F5"_s},       {cmdCheck, u"F6"_s},
+        {cmdKorr, u"F7"_s},       {cmdHelp, u"Alt+T"_s},   {cmdEnd, u"Esc"_s},
+        {chkMaskulinum, u"F1"_s}, {chkFemininum, u"F2"_s}, {chkNeutrum, u"F3"_s}};
+    for (const auto &[control, key] : keys)
+        setControlKey(control, key);
+    // The box has no caption of its own; "Neue Frage" puts the question in its description.
+    txtLösung->setAccessibleName(u"Lösung"_s);
 }
 
 void frmHaupt::closeEvent(QCloseEvent *event)

@@ -62,6 +62,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setUpAccessibility();
     bool handleKeyRelease(int key);
     bool handleAccessKey(int key);
     bool handleAnswerBoxKey(char16_t typed);

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/accessible_description.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The key lives on the control, so the commands can add news without knowing which key it is.
+constexpr const char *keyProperty = "accessibleKey";
+
+QString pointsText(int points)
+{
+    return QString::number(points) + (points == 1 || points == -1 ? u" Punkt"_s : u" Punkte"_s);
+}
+
+} // namespace
+
+void setControlKey(QWidget *control, const QString &key)
+{
+    control->setProperty(keyProperty, key);
+    describeWithKey(control);
+}
+
+void describeWithKey(QWidget *control, const QString &news)
+{
+    const QString key = control->property(keyProperty).toString();
+    QStringList parts;
+    if (!news.isEmpty())
+        parts << news;
+    if (!key.isEmpty())
+        parts << u"Taste "_s + key;
+    const QString description = parts.join(u". "_s);
+    if (control->accessibleDescription() != description) // Qt tells of a change even when none
+        control->setAccessibleDescription(description);
+}
+
+QString checkResultDescription(bool formRight, bool genderRight, bool hintUsed, int points)
+{
+    const QString score = (hintUsed ? u"mit Tipp "_s : QString()) + pointsText(points);
+    if (formRight && genderRight)
+        return u"richtig, "_s + score;
+    const QString wrong = !formRight && !genderRight ? u"die Form und das Geschlecht"_s
+                          : !formRight               ? u"die Form"_s
+                                                     : u"das Geschlecht"_s;
+    return u"falsch: %1, %2"_s.arg(wrong, score);
+}
+
+QString correctionDescription(const QString &form, bool masculine, bool feminine, bool neuter)
+{
+    QStringList genders;
+    if (masculine)
+        genders << u"m"_s;
+    if (feminine)
+        genders << u"f"_s;
+    if (neuter)
+        genders << u"n"_s;
+    return u"Richtig wäre: %1, %2"_s.arg(form, genders.join(u'/'));
+}
