@@ -18,7 +18,7 @@ set(beugung_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(beugung_generated ${PROJECT_BINARY_DIR}/packaging)
 
 # The command-line tools installed beside the launcher, each with its man page.
-set(BEUGUNG_TOOLS deklinationstabelle bilanz-diagramm)
+set(BEUGUNG_TOOLS deklinationstabelle bilanz-diagramm kursbau)
 
 install(TARGETS beugungstraining RUNTIME DESTINATION ${beugung_program_dir})
 install(FILES ${BEUGUNG_COURSE_FILES} DESTINATION ${beugung_program_dir})
@@ -98,9 +98,10 @@ student types the form and ticks the gender, and gets up to three points.
 The trainer comes with a course for the five declensions, reads courses
 written for it on Windows, and keeps a score log for every run.
 
-The user interface is in German. Two command-line tools come with it:
-deklinationstabelle prints every form a course expects, bilanz-diagramm
-draws a student's progress from the score log.")
+The user interface is in German. Three command-line tools come with it:
+deklinationstabelle prints every form a course expects, kursbau builds a
+course from a vocabulary list, bilanz-diagramm draws a student's progress
+from the score log.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line of the trainer and both tools, run as built: --help in German and --version
+// The command line of the trainer and the tools, run as built: --help in German and --version
 // with exit code 0 and no display needed, unknown options with a German message and exit 2.
 #include "tools/tool_process.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@ const Program programs[] = {
     {u"beugungstraining"_s, QStringLiteral(BEUGUNGSTRAINING_EXE)},
     {u"deklinationstabelle"_s, QStringLiteral(DEKLINATIONSTABELLE_EXE)},
     {u"bilanz-diagramm"_s, QStringLiteral(BILANZ_DIAGRAMM_EXE)},
+    {u"kursbau"_s, QStringLiteral(KURSBAU_EXE)},
 };
 
 // As on a console without a desktop: no display, no platform chosen for Qt.
@@ -89,6 +92,27 @@ TEST(CommandLine, TheTrainerTakesAtMostOneCourse)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(u"Bitte höchstens eine Index-Datei angeben."_s))
         << run.err.toStdString();
+}
+
+TEST(CommandLine, KursbauWithoutTheValueOfItsFolderOptionIsAUsageErrorAndWritesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString list = dir.filePath(u"lektion.txt"_s);
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("rosa, -ae f. Rose\n");
+    file.close();
+
+    const ToolRun run = runTool(programs[3].path, {list, u"-o"_s}, {}, withoutDisplay());
+    EXPECT_EQ(run.exitCode, 2);
+    const QString err = QString::fromUtf8(run.err);
+    EXPECT_TRUE(err.startsWith(u"kursbau: "_s)) << err.toStdString();
+    EXPECT_TRUE(err.contains(u"'-o'"_s)) << err.toStdString(); // the option that lacks its value
+    EXPECT_TRUE(err.endsWith(u"Siehe „kursbau --help“.\n"_s)) << err.toStdString();
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{u"lektion.txt"_s});
 }
 
 } // namespace

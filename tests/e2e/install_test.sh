@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The install rules, into a scratch prefix with a blank in its name: the program folder with the
 # program and every course file and nothing else, the launcher that starts the installed program,
-# the tools, the desktop entry, icons, MIME type, metainfo, man pages and copyright; then the
-# uninstall by prefix removes all of it but a Bilanz.txt, also after an install elsewhere, and an
-# empty program folder goes with the rest.
+# the tools (each run as installed), the desktop entry, icons, MIME type, metainfo, man pages and
+# copyright; then the uninstall by prefix removes all of it but a Bilanz.txt, also after an
+# install elsewhere, and an empty program folder goes with the rest.
 set -euo pipefail
 : "${BEUGUNG_BUILD_DIR:?}" "${BEUGUNG_SOURCE_DIR:?}" "${BEUGUNG_INSTALL_COMPONENT:?}" "${BEUGUNG_TOOLS:?}"
 read -ra tools <<<"$BEUGUNG_TOOLS"
@@ -134,6 +134,17 @@ printf '| 21.12.2023 |  14:05:09  |     12     |     15    |\r\n' >"$bilanz"
 (cd "$tmp" && HOME="$tmp" "$prefix/bin/bilanz-diagramm" -o "$tmp/verlauf.png" >"$tmp/diagramm.log" 2>&1) ||
     fail "the installed bilanz-diagramm did not find $bilanz: $(cat "$tmp/diagramm.log")"
 grep -q '^Bilanz.txt: 1 Lauf' "$tmp/diagramm.log" || fail "bilanz-diagramm read: $(cat "$tmp/diagramm.log")"
+
+# The installed kursbau builds a course from a list, and the installed deklinationstabelle loads
+# it without a warning.
+printf '# Lektion 1\nrosa, -ae f. Rose\nrēx, rēgis m. König\n' >"$tmp/lektion.txt"
+"$prefix/bin/kursbau" "$tmp/lektion.txt" -o "$tmp/kurs" >"$tmp/kursbau.log" 2>&1 ||
+    fail "the installed kursbau failed: $(cat "$tmp/kursbau.log")"
+grep -q '^Kurs geschrieben: .*lektion.ind (2 Vokabeln in 2 Sätzen)$' "$tmp/kursbau.log" ||
+    fail "kursbau wrote: $(cat "$tmp/kursbau.log")"
+"$prefix/bin/deklinationstabelle" "$tmp/kurs/lektion.ind" >"$tmp/tabelle.log" 2>&1 ||
+    fail "the installed deklinationstabelle rejects kursbau's course: $(cat "$tmp/tabelle.log")"
+grep -q 'regis' "$tmp/tabelle.log" || fail "the course lacks rex: $(cat "$tmp/tabelle.log")"
 
 # Uninstall by prefix removes what the install put there even when the last install (and so
 # install_manifest) was another prefix's, and keeps the score log and the folder that holds it.

@@ -6,6 +6,7 @@
 #include "course_writer.h"
 #include "lexicon_check.h"
 
+#include "app/command_line.h"
 #include "tools/shared/terminal_text.h"
 
 #include <QCommandLineParser>
@@ -47,7 +48,7 @@ collatinus) nachgeschlagen: eine Warnung, wo es ein anderes Geschlecht oder
 andere Formen nennt; fehlt ein Wort dort, ist das nur ein Hinweis.
 
 Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (nichts
-geschrieben); 2 bei Warnungen.)";
+geschrieben); 2 bei Warnungen oder einer unbekannten Option.)";
 
 std::optional<QString> readList(const QString &path, QString &error)
 {
@@ -77,15 +78,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"kursbau"_s);
-    QCoreApplication::setApplicationVersion(QStringLiteral(BEUGUNGSTRAINING_VERSION));
     QTranslator qtGerman; // the parser's own texts in German, like the other tools
     if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtGerman);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf16(description));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    StandardOptions standardOptions(parser, u"kursbau"_s);
     const QCommandLineOption folderOption(
         {u"o"_s, u"ordner"_s}, u"Der Ordner, in den der Kurs geschrieben wird."_s, u"ORDNER"_s);
     const QCommandLineOption lexiconOption(u"lexikon"_s,
@@ -97,7 +96,9 @@ int main(int argc, char *argv[])
                                                  u"ORDNER"_s);
     parser.addOptions({folderOption, lexiconOption, lexiconFolderOption});
     parser.addPositionalArgument(u"VOKABELN.txt"_s, u"Die Vokabelliste."_s);
-    parser.process(app);
+    if (const std::optional<int> done =
+            standardOptions.parse(QCoreApplication::arguments(), parser.helpText()))
+        return *done;
 
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1 || !parser.isSet(folderOption)) {
