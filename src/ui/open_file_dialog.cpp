@@ -2,6 +2,7 @@
 #include "ui/open_file_dialog.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,22 @@ OpenFileDialog::OpenFileDialog(QWidget *parent, const QString &title, const QStr
     // A typed name that does not exist comes back too, so the Load command reports it itself.
     setFileMode(QFileDialog::AnyFile);
     setAcceptMode(QFileDialog::AcceptOpen);
+    m_nameField = findChild<QLineEdit *>(u"fileNameEdit"_s);
+    if (m_nameField)
+        m_nameField->installEventFilter(this);
+}
+
+bool OpenFileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_nameField && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        // Alt+letter is an access key, never text; Ctrl+Alt is AltGr on Windows, which types.
+        if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+            !key->text().isEmpty())
+            return true;
+    }
+    return QFileDialog::eventFilter(watched, event);
 }
 
 QString OpenFileDialog::chosenFile() const
