@@ -197,6 +197,28 @@ TEST_F(WindowAccessibility, TheFocusedButtonDescribesEachOutcomeOfTheCheck)
     }
 }
 
+TEST_F(WindowAccessibility, AFailedNeueFrageKeepsTheResultThatStaysOnTheScreen)
+{
+    askWithF5(1, 4);
+    t.type(u"rosam"_s);
+    t.key(Qt::Key_F2);
+    t.key(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w.cmdNeu);
+    // A course whose one set has no words: it loads, but "Neue Frage" cannot ask.
+    t.folder.write(u"leer.txt"_s, QByteArray());
+    t.prompts.fileAnswers.push_back(
+        t.folder.write(u"leer.ind"_s, crlfLines({"a.txt,Leer,leer.txt"})));
+    t.key(Qt::Key_L, Qt::AltModifier);
+    const std::size_t boxes = t.prompts.boxes.size();
+    t.key(Qt::Key_F5);
+    ASSERT_EQ(t.prompts.boxes.size(), boxes + 1);
+    EXPECT_EQ(t.prompts.boxes.back().text, u"Die geladenen Sätze enthalten keine Vokabeln!"_s);
+    // The result frame still shows the last check's "r", so the button still tells of it.
+    EXPECT_EQ(w.lblRF->text(), u"r"_s);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdNeu);
+    EXPECT_EQ(descriptionOf(w.cmdNeu), "richtig, 3 Punkte. Taste F5");
+}
+
 TEST_F(WindowAccessibility, TheCorrectionOfACommonGenderNamesBothGenders)
 {
     askWithF5(2, 2);
