@@ -59,6 +59,7 @@ wait_window_name "$win" "Vindo - Beugungstraining (1 Vokabeln geladen)"
 step "F1 tapped twice while the program is stopped, then the right answer"
 keys "$win" F5
 type_text "$win" tempus
+wait_keys_handled "$win" # the stop then holds back the taps alone
 xdotool windowfocus --sync "$win"
 kill -STOP "$APP_PID"
 tapped=0

@@ -92,6 +92,11 @@ TEST_F(LoadDialog, AltLetterNeverTypesIntoTheNameField)
             QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::AltModifier, u"l"_s, repeat > 0);
             QApplication::sendEvent(nameField, &press);
         }
+        // Alt let go before the L: the L repeats on as a plain letter.
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, u"l"_s, true);
+            QApplication::sendEvent(nameField, &press);
+        }
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_L, Qt::AltModifier, u"l"_s);
         QApplication::sendEvent(nameField, &release);
         nameAfterAltL = nameField->text();
@@ -104,6 +109,22 @@ TEST_F(LoadDialog, AltLetterNeverTypesIntoTheNameField)
     EXPECT_EQ(nameAfterAltL, u"*.ind"_s);
     EXPECT_EQ(nameAfterAltN, u"*.ind"_s) << "a single Alt+letter typed too";
     EXPECT_TRUE(stillOpen) << "Enter on the kept pattern closed the dialog";
+}
+
+TEST_F(LoadDialog, ALetterHeldInTheNameFieldStillRepeats)
+{
+    QString name;
+    whenDialogOpens([&](QFileDialog *, QLineEdit *nameField) {
+        ASSERT_NE(nameField, nullptr);
+        nameField->clear();
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s, repeat > 0);
+            QApplication::sendEvent(nameField, &press);
+        }
+        name = nameField->text();
+    });
+    EXPECT_EQ(choose(), QString());
+    EXPECT_EQ(name, u"aaa"_s);
 }
 
 TEST_F(LoadDialog, AltGrStillTypesIntoTheNameField)
