@@ -9,6 +9,7 @@
 #include "data/load_index_file.h"
 #include "drill/expected_form.h"
 #include "kursbau/course_plan.h"
+#include "tools/shared/course_text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_writer.h"
 
+#include "tools/shared/course_text.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 
 #include "data/case_table.h"
 #include "drill/expected_form.h"
+#include "tools/shared/course_text.h"
 
 #include <QHash>
 #include <limits>
@@ -52,11 +53,6 @@ bool gendersAgree(GenderCode course, GenderCode lexicon)
            (lexiconCommon && course != GenderCode::Neuter);
 }
 
-QString genderText(GenderCode gender)
-{
-    return genderToken(gender);
-}
-
 // The differences between the course's forms and one lexicon entry, in German; empty when none.
 QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &entry,
                         const LexiconSlip *slip)
@@ -65,13 +61,13 @@ QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &e
     const GenderCode gender = noun.entry.gender;
     if (slip && slip->gender) {
         if (*slip->gender != gender)
-            found << u"Geschlecht "_s + genderText(gender) + u" statt "_s +
-                         genderText(*slip->gender) +
+            found << u"Geschlecht "_s + genderToken(gender) + u" statt "_s +
+                         genderToken(*slip->gender) +
                          u" (so die Schulgrammatik; das Lexikon nennt "
                          u"hier irrtümlich "_s +
-                         (entry.gender ? genderText(*entry.gender) : u"keines"_s) + u')';
+                         (entry.gender ? genderToken(*entry.gender) : u"keines"_s) + u')';
     } else if (entry.gender && !gendersAgree(gender, *entry.gender)) {
-        found << u"Geschlecht "_s + genderText(gender) + u" statt "_s + genderText(*entry.gender);
+        found << u"Geschlecht "_s + genderToken(gender) + u" statt "_s + genderToken(*entry.gender);
     }
     if (entry.pluralOnly)
         found << u"im Lexikon nur im Plural"_s;

@@ -2,17 +2,13 @@
 #include "vocabulary_line.h"
 
 #include "latin_text.h"
+#include "tools/shared/course_text.h"
 
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString quoted(const QString &text)
-{
-    return u"„"_s + text + u"“"_s;
-}
 
 // The ending a bare abbreviation replaces, or nothing when the nominative keeps its end.
 std::optional<QString> bareCompletion(const QString &nominative, const QString &ending)
