@@ -360,16 +360,31 @@ TEST_F(KursbauLexicon, WarnsWhereTheLexiconGivesAnotherGenderOrOtherForms)
               u"noctibus (Datei l.txt, Zeile 3)\n"_s);
 }
 
-// Where the lexicon itself strays, school grammar is the measure: hiems is feminine.
+// Where the lexicon itself strays, school grammar is the measure: hiems is feminine. The warning
+// says whether the list repeats the lexicon's slip or differs from both.
 TEST_F(KursbauLexicon, ChecksTheLexiconsOwnSlipsAgainstSchoolGrammar)
 {
-    folder.write(u"l.txt"_s, "hiems, hiemis m.\nventer, ventris m.\n");
-    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(QString::fromUtf8(result.err),
-              u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: Geschlecht m statt f "
-              u"(so die Schulgrammatik; das Lexikon nennt hier irrtümlich m) (Datei l.txt, Zeile "
-              u"1)\n"_s);
+    const struct {
+        const char *list;
+        const char16_t *warning;
+    } cases[] = {
+        {"hiems, hiemis m.\nventer, ventris m.\n",
+         u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: Geschlecht m statt f (so die "
+         u"Schulgrammatik; auch das Lexikon nennt m, das ist dort ein bekannter Fehler) (Datei "
+         u"l.txt, Zeile 1)\n"},
+        {"hiems, hiemis m/f\n", u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: "
+                                u"Geschlecht m/f statt f (so die "
+                                u"Schulgrammatik; das Lexikon nennt m) (Datei l.txt, Zeile 1)\n"},
+        {"hiems, hiemis f.\n", u""},
+    };
+    for (const auto &c : cases) {
+        folder.write(u"l.txt"_s, c.list);
+        const ToolRun result =
+            run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+        const QString warning = QString::fromUtf16(c.warning);
+        EXPECT_EQ(result.exitCode, warning.isEmpty() ? 0 : 2) << c.list;
+        EXPECT_EQ(QString::fromUtf8(result.err).toStdString(), warning.toStdString());
+    }
 }
 
 TEST_F(KursbauLexicon, ANounTheLexiconLacksIsOnlyANote)

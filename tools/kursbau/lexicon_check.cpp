@@ -60,12 +60,19 @@ QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &e
     QStringList found;
     const GenderCode gender = noun.entry.gender;
     if (slip && slip->gender) {
-        if (*slip->gender != gender)
+        // School grammar decides; the list's gender may even be the lexicon's slip.
+        if (*slip->gender != gender) {
+            QString lexicon;
+            if (entry.gender == gender)
+                lexicon = u"auch das Lexikon nennt "_s + genderToken(gender) +
+                          u", das ist dort ein bekannter Fehler"_s;
+            else
+                lexicon = u"das Lexikon nennt "_s +
+                          (entry.gender ? genderToken(*entry.gender) : u"keines"_s);
             found << u"Geschlecht "_s + genderToken(gender) + u" statt "_s +
-                         genderToken(*slip->gender) +
-                         u" (so die Schulgrammatik; das Lexikon nennt "
-                         u"hier irrtümlich "_s +
-                         (entry.gender ? genderToken(*entry.gender) : u"keines"_s) + u')';
+                         genderToken(*slip->gender) + u" (so die Schulgrammatik; "_s + lexicon +
+                         u')';
+        }
     } else if (entry.gender && !gendersAgree(gender, *entry.gender)) {
         found << u"Geschlecht "_s + genderToken(gender) + u" statt "_s + genderToken(*entry.gender);
     }
