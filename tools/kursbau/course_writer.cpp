@@ -11,9 +11,8 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -148,14 +147,16 @@ bool stage(const QDir &dir, const QString &name, const QByteArray &bytes,
            std::vector<StagedFile> &staged, QString &error)
 {
     const QString target = dir.filePath(name);
+    QString reason;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString temporary = dir.filePath(
             u".kursbau-"_s + QString::number(QRandomGenerator::global()->generate64(), 36) + u'-' +
             name);
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            reason = file.errorString();
             if (file.exists())
-                continue;
+                continue; // another run's temporary name
             break;
         }
         staged.push_back({temporary, target});
@@ -165,7 +166,8 @@ bool stage(const QDir &dir, const QString &name, const QByteArray &bytes,
                 file.errorString() + u". Nichts wurde geschrieben."_s;
         return false;
     }
-    error = u"Fehler: Im Ordner "_s + dir.path() + u" kann keine Datei angelegt werden."_s;
+    error = u"Fehler: Die Datei "_s + target + u" kann nicht geschrieben werden: "_s + reason +
+            u". Nichts wurde geschrieben."_s;
     return false;
 }
 
@@ -235,12 +237,15 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
         return error;
     }
     for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (std::rename(QFile::encodeName(staged[i].temporary).constData(),
-                        QFile::encodeName(staged[i].target).constData()) != 0) {
+        // Replaces the target in one step, on Windows too (unlike QFile::rename).
+        std::error_code failure;
+        std::filesystem::rename(staged[i].temporary.toStdU16String(),
+                                staged[i].target.toStdU16String(), failure);
+        if (failure) {
             removeStaged(staged, i);
             return u"Fehler: Die Datei "_s + staged[i].target +
                    u" kann nicht an ihren Platz gebracht werden: "_s +
-                   QString::fromLocal8Bit(std::strerror(errno)) + u'.';
+                   QString::fromLocal8Bit(failure.message()) + u'.';
         }
     }
     return std::nullopt;
