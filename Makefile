@@ -29,7 +29,7 @@ test: test-deps build
 # with its measured figure. Timings stay out of `make test`.
 .PHONY: bench
 bench: test-deps configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course bench_load bare_dialog window_probe
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course bench_load bare_dialog window_probe startup_parts
 	bench/run.sh $(BUILD_DIR)
 
 # A prefix the user owns needs no root; a system-wide one keeps each user's Bilanz.txt in
@@ -68,7 +68,7 @@ check: check-deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@mkdir -p build-fuzz/artifacts build-fuzz/logs
-	@for t in $(FUZZ_TARGETS); do \
+	@rates=""; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build-fuzz/corpus/$$t; \
 	  echo "fuzzing $$t for $(FUZZ_TIME) s"; \
 	  if ! build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=2048 \
@@ -76,9 +76,11 @@ check: check-deps
 	      build-fuzz/corpus/$$t fuzz/corpus/$$t >build-fuzz/logs/$$t.log 2>&1; then \
 	    tail -n 60 build-fuzz/logs/$$t.log; echo "$$t FAILED"; exit 1; \
 	  fi; \
-	  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build-fuzz/logs/$$t.log; \
+	  grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' \
+	    build-fuzz/logs/$$t.log; \
+	  rates="$$rates $$t $$(sed -n 's/^stat::average_exec_per_sec: *//p' build-fuzz/logs/$$t.log)/s"; \
 	done; \
-	echo "fuzz: $(words $(FUZZ_TARGETS)) passed, 0 failed"
+	echo "fuzz: $(words $(FUZZ_TARGETS)) passed, 0 failed; executions per second (one process each):$$rates"
 
 clean:
 	rm -rf $(BUILD_DIR)

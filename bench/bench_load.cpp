@@ -8,6 +8,7 @@
 #include "drill/random_source.h"
 #include "drill/trainer.h"
 #include "scorelog/score_log.h"
+#include "ui/control_values.h"
 #include "ui/frm_haupt.h"
 
 #include <QApplication>
@@ -81,10 +82,11 @@ void answerOpenQuestion(bool right)
     frmHaupt &w = world->window;
     const TrainerState &state = world->trainer.state();
     const AskedWord &asked = *state.asked;
-    const QString expected = expectedForm(asked.endings, asked.word, state.currentCase);
+    const QString expected = expectedForm(asked.endings, asked.word.view(), state.currentCase);
     GenderTicks ticks = rightTicks(asked.word.gender);
     if (!right)
-        ticks.neuter = 1 - ticks.neuter;
+        ticks.neuter =
+            ticks.neuter == GenderBoxState::Clear ? GenderBoxState::Ticked : GenderBoxState::Clear;
     w.txtLösung->setText(right ? expected : expected + u'x');
     setGenderBoxState(w.chkMaskulinum, ticks.masculine);
     setGenderBoxState(w.chkFemininum, ticks.feminine);
@@ -100,7 +102,7 @@ void correctIfNeeded()
 
 double maxPoints()
 {
-    return world->window.lblMaxPunkte->text().toDouble();
+    return scoreOf(world->window.lblMaxPunkte);
 }
 
 // The Load command as the student runs it: the loaded course is dropped and the chosen one read,
@@ -108,7 +110,7 @@ double maxPoints()
 void BM_LoadLargest(benchmark::State &state)
 {
     for (auto _ : state)
-        world->trainer.loadIndexFile(world->course.indexPath);
+        world->trainer.loadCourse(world->course.indexPath);
     if (!loadedWholeCourse())
         state.SkipWithError("the largest course did not load completely");
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
@@ -121,12 +123,12 @@ void BM_FirstLoadLargest(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        world->trainer.loadIndexFile(world->emptyIndexPath);
+        world->trainer.loadCourse(world->emptyIndexPath);
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif
         state.ResumeTiming();
-        world->trainer.loadIndexFile(world->course.indexPath);
+        world->trainer.loadCourse(world->course.indexPath);
     }
     if (!loadedWholeCourse())
         state.SkipWithError("the largest course did not load completely");
@@ -267,16 +269,18 @@ bool reportGoals(const MedianReporter &reporter)
     const double newQuestion = median("BM_NewQuestion");
     const double check = median("BM_Check");
     char figure[128];
-    if (load >= 0 && read > 0) {
-        std::snprintf(figure, sizeof figure, "%.2fx (load %s, read %s)", load / read,
-                      milliseconds(load).c_str(), milliseconds(read).c_str());
-        met &= reportGoal("Load of the largest course within 3x reading its bytes (aim 2x)", figure,
-                          load <= 3 * read);
+    if (firstLoad >= 0 && read > 0) {
+        std::snprintf(figure, sizeof figure, "%.2fx (first load %s, read %s)", firstLoad / read,
+                      milliseconds(firstLoad).c_str(), milliseconds(read).c_str());
+        met &= reportGoal("First load of the largest course within 2x reading its bytes (aim 1.5x)",
+                          figure, firstLoad <= 2 * read);
     }
-    if (firstLoad >= 0 && read > 0)
-        std::printf("info: first load at start-up, heap still to grow: %.2fx reading its bytes "
-                    "(%s)\n",
-                    firstLoad / read, milliseconds(firstLoad).c_str());
+    if (load >= 0 && read > 0) {
+        std::snprintf(figure, sizeof figure, "%.2fx (reload %s, read %s)", load / read,
+                      milliseconds(load).c_str(), milliseconds(read).c_str());
+        met &= reportGoal("Reload of the largest course within 2x reading its bytes", figure,
+                          load <= 2 * read);
+    }
     if (newQuestion >= 0)
         met &=
             reportGoal("\"Neue Frage\" under 1 ms", milliseconds(newQuestion), newQuestion < 1e-3);

@@ -1,8 +1,9 @@
 #include "large_course.h"
 
+#include "data/code_page_1252.h"
+
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <random>
@@ -64,14 +65,6 @@ std::string makeRoot(std::mt19937 &random)
     return root + pick(finals);
 }
 
-QByteArray toCodePage1252(const QString &text)
-{
-    QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid())
-        return text.toLatin1(); // the course uses no character where the two differ
-    return encoder.encode(text);
-}
-
 qint64 writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -115,7 +108,8 @@ LargeCourse writeLargeCourse(const QString &folder)
             }
             const QString gender = QString::fromLatin1(form[2]);
             const QString separator = w % 5 == 0 ? u", "_s : u","_s; // some blanks to skip
-            words += toCodePage1252(nominative + separator + stem + separator + gender + u"\r\n"_s);
+            words +=
+                encodeCodePage1252(nominative + separator + stem + separator + gender + u"\r\n"_s);
         }
         course.totalBytes += writeFile(root.filePath(wordsName), words);
 
@@ -129,7 +123,7 @@ LargeCourse writeLargeCourse(const QString &folder)
         course.allFiles << root.absoluteFilePath(endingsName) << root.absoluteFilePath(wordsName);
     }
     course.indexPath = root.absoluteFilePath(u"Grosser-Kurs.ind"_s);
-    course.totalBytes += writeFile(course.indexPath, toCodePage1252(index));
+    course.totalBytes += writeFile(course.indexPath, encodeCodePage1252(index));
     course.allFiles.prepend(course.indexPath);
     return course;
 }

@@ -14,6 +14,9 @@ status=0
 "$build_dir/bench/bench_load" --benchmark_color=false | tee -a "$log" || status=1
 echo
 "$here/startup.sh" "$build_dir" | tee -a "$log" || status=1
+echo
+echo "Parts of the trainer's start-up before the dialog (offscreen, one run):"
+QT_QPA_PLATFORM=offscreen "$build_dir/bench/startup_parts" 2>/dev/null || status=1
 
 echo
 echo "Goals ($(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); medians):"

@@ -81,9 +81,9 @@ echo "Peak memory (max RSS), median of $memory_runs runs: bare Qt program after 
     "$mb KiB, trainer with the largest course loaded $mt KiB"
 awk -v sb="$sb" -v st="$st" -v mb="$mb" -v mt="$mt" 'BEGIN {
     s = st / sb; m = mt / mb
-    printf "goal: Start-up to the dialog within 1.25x the bare program: %.2fx (%.1f ms vs %.1f ms): %s\n",
-        s, st, sb, (s <= 1.25 ? "met" : "MISSED")
+    printf "goal: Start-up to the dialog within 1.10x the bare program: %.2fx (%.1f ms vs %.1f ms): %s\n",
+        s, st, sb, (s <= 1.10 ? "met" : "MISSED")
     printf "goal: Peak memory with the largest course within 1.3x the bare program: %.2fx (%.1f MiB vs %.1f MiB): %s\n",
         m, mt / 1024, mb / 1024, (m <= 1.3 ? "met" : "MISSED")
-    exit (s <= 1.25 && m <= 1.3) ? 0 : 1
+    exit (s <= 1.10 && m <= 1.3) ? 0 : 1
 }'

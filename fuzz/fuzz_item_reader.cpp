@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -67,19 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ItemReader reader(text);
     const int lastLine = reader.lineAtEnd();
     FUZZ_REQUIRE(lastLine >= 1);
-    QStringList items;
+    std::vector<QStringView> items; // views into the reader's text: no item is copied
     int previousLine = 1;
     while (!reader.atEnd()) {
         const int line = reader.currentLine();
-        const std::optional<Item> item = reader.next();
+        const std::optional<ItemView> item = reader.nextView();
         FUZZ_REQUIRE(item.has_value());
         // Every item but one after a final comma consumes a character: the reader always ends.
-        FUZZ_REQUIRE(items.size() <= text.size());
+        FUZZ_REQUIRE(static_cast<qsizetype>(items.size()) <= text.size());
         FUZZ_REQUIRE(item->line == line);
         FUZZ_REQUIRE(item->line >= previousLine && item->line <= lastLine);
         previousLine = item->line;
 
-        const QString &t = item->text;
+        const QStringView t = item->text;
         FUZZ_REQUIRE(!t.contains(u'\r') && !t.contains(u'\n'));
         if (item->quoted) {
             FUZZ_REQUIRE(!t.contains(u'"'));
@@ -88,15 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_REQUIRE(!t.startsWith(u'"'));
             FUZZ_REQUIRE(t.isEmpty() || (!isBlank(t.front()) && !isBlank(t.back())));
         }
-        items.append(t);
+        items.push_back(t);
     }
-    FUZZ_REQUIRE(!reader.next().has_value());
+    FUZZ_REQUIRE(!reader.nextView().has_value());
     FUZZ_REQUIRE(reader.atEnd());
     // Every line end is a separator: the reader ends on the line after a final line end.
     const bool endsWithLineEnd = !text.isEmpty() && isLineEnd(text.back());
     FUZZ_REQUIRE(reader.currentLine() == lastLine + (endsWithLineEnd ? 1 : 0));
 
-    if (!text.contains(u'"'))
-        FUZZ_REQUIRE(items == plainSplit(text));
+    if (!text.contains(u'"')) {
+        const QStringList expected = plainSplit(text);
+        FUZZ_REQUIRE(static_cast<qsizetype>(items.size()) == expected.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            FUZZ_REQUIRE(items[i] == expected[static_cast<qsizetype>(i)]);
+    }
     return 0;
 }

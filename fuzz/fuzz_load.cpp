@@ -1,64 +1,31 @@
-// A whole load of an index file whose set files are fuzzer-made too. The input is split at "%%%%"
-// into the index text and the texts of the files "a", "b", "c", "d" and "s/e", which the index may
-// name ("s\e" with the Windows separator); a file without a part does not exist. Besides the
-// sanitizers' checks, every promise of the loader is checked: the limits, the word total, the
-// failure's number and text, a repeated load giving the same, and that the sets kept are exactly
-// those of the index entries before the failing one, each as its files give it on their own.
-// Set-file names may differ from the files in case ("A", "S\E") or carry a drive ("C:\b").
+// A whole load of an index file whose set files are fuzzer-made too, served from memory. The input
+// is split at "%%%%" into the index text and the texts of the files "a", "b", "c", "d" and "s/e",
+// which the index may name ("s\\e" with the Windows separator); a file without a part does not
+// exist, nor does any other path. Besides the sanitizers' checks, every promise of the loader is
+// checked: the limits, the word total, the failure's number and text, a repeated load giving the
+// same (on a sample of the inputs), and that the sets kept are exactly those of the index entries
+// before the failing one, each as its files give it on their own.
 
-#include "data/item_reader.h"
-#include "data/load_index_file.h"
-#include "data/set_file_lookup.h"
-#include "data/set_files.h"
-#include "data/text_decoding.h"
+#include "data/course_reader.h"
+#include "data/load_diagnostics.h"
+#include "data/memory_file_source.h"
 #include "fuzz_support.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QHash>
 #include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const std::array<QString, 5> setFileNames = {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"s/e"_s};
-
-const QTemporaryDir &folder()
-{
-    static const QTemporaryDir dir;
-    FUZZ_REQUIRE(dir.isValid());
-    return dir;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    FUZZ_REQUIRE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_REQUIRE(file.write(bytes) == bytes.size());
-}
-
-// Keeps the load inside the temporary folder: no absolute set-file path and no "..".
-bool staysInFolder(const QByteArray &indexBytes)
-{
-    static const QRegularExpression absoluteItem(u"(^|[,\r\n])[ \t]*\"?[/\\\\]"_s);
-    const QString text = decodeExerciseText(indexBytes);
-    return !text.contains(u".."_s) && !text.contains(absoluteItem);
-}
+const QString folder = u"/kurs"_s;
+const QString indexPath = folder + u"/kurs.ind"_s;
+const std::array<QString, 5> setFilePaths = {folder + u"/a"_s, folder + u"/b"_s, folder + u"/c"_s,
+                                             folder + u"/d"_s, folder + u"/s/e"_s};
 
 bool sameSet(const DeclensionSet &a, const DeclensionSet &b)
 {
-    if (a.endings != b.endings || a.name != b.name || a.words.size() != b.words.size())
-        return false;
-    for (size_t i = 0; i < a.words.size(); ++i) {
-        const WordEntry &x = a.words[i];
-        const WordEntry &y = b.words[i];
-        if (x.nominative != y.nominative || x.stem != y.stem || x.gender != y.gender)
-            return false;
-    }
-    return true;
+    return a.endings == b.endings && a.name == b.name && a.words == b.words;
 }
 
 bool sameFailure(const std::optional<LoadFailure> &a, const std::optional<LoadFailure> &b)
@@ -66,23 +33,6 @@ bool sameFailure(const std::optional<LoadFailure> &a, const std::optional<LoadFa
     if (a.has_value() != b.has_value())
         return false;
     return !a || (a->number == b->number && a->description == b->description);
-}
-
-// The file a set-file name stands for: as written when something is there, else what the lookup
-// that Windows would make finds; an empty name fails as the loader says.
-QString setFilePath(const QDir &indexFolder, const QString &indexName, const IndexLine &entry,
-                    const QString &written, const QString &which)
-{
-    if (written.isEmpty())
-        throw LoadError(emptySetFileName(indexName, entry.line, which));
-    const QString exact = resolveSetFilePath(indexFolder, written);
-    if (exact.contains(QChar(0)))
-        return exact; // never a file
-    const QFileInfo info(exact);
-    if (info.exists() || info.isSymLink())
-        return exact;
-    const std::optional<FoundSetFile> found = findSetFile(indexFolder, written);
-    return found ? found->path : exact;
 }
 
 // What each index entry gives on its own: the three items, then the set that the endings and word
@@ -94,20 +44,14 @@ struct EntryWalk {
     bool failedAtSetLimit = false; // entry 256 read completely
 };
 
-EntryWalk walkEntries(const QString &indexPath)
+EntryWalk walkEntries(CourseReader &reader)
 {
     EntryWalk walk;
-    const QFileInfo info(indexPath);
-    const QString indexName = info.fileName();
-    ItemReader reader(readExerciseText(indexPath, indexName));
-    while (!reader.atEnd()) {
+    ItemReader index = reader.readIndex(); // held in memory: it cannot fail to be read
+    while (!index.atEnd()) {
         IndexLine entry;
         try {
-            const Item first = readItem(reader, indexName);
-            entry.line = first.line;
-            entry.endingsPath = first.text;
-            entry.name = readItem(reader, indexName).text;
-            entry.wordsPath = readItem(reader, indexName).text;
+            entry = reader.readIndexLine(index);
         } catch (const LoadError &error) {
             walk.failure = error.failure();
             walk.failedInIndex = true;
@@ -115,13 +59,7 @@ EntryWalk walkEntries(const QString &indexPath)
         }
         DeclensionSet set;
         try {
-            set.endings = readEndingsFile(setFilePath(info.absoluteDir(), indexName, entry,
-                                                      entry.endingsPath, u"Endungsdatei"_s),
-                                          entry.endingsPath);
-            set.name = entry.name;
-            set.words = readWordFile(
-                setFilePath(info.absoluteDir(), indexName, entry, entry.wordsPath, u"Wortdatei"_s),
-                entry.wordsPath);
+            set = reader.readSet(entry);
         } catch (const LoadError &error) {
             walk.failure = error.failure();
             return walk;
@@ -135,14 +73,19 @@ EntryWalk walkEntries(const QString &indexPath)
     return walk;
 }
 
-void checkSet(const DeclensionSet &set)
+// `previous` is the set before, whose words were checked already.
+void checkSet(const DeclensionSet &set, const DeclensionSet *previous)
 {
     FUZZ_REQUIRE(set.words.size() <= DeclensionSet::maxWords);
     FUZZ_REQUIRE(set.wordCount() == set.words.size());
     FUZZ_REQUIRE(set.endings.size() == 10);
-    for (const WordEntry &word : set.words) {
+    if (previous && previous->words == set.words)
+        return; // lines naming one word file: its words were checked once
+    for (const WordView word : set.words) {
         FUZZ_REQUIRE(!word.nominative.startsWith(u'#'));
         FUZZ_REQUIRE(static_cast<int>(word.gender) >= 0 && static_cast<int>(word.gender) <= 3);
+        FUZZ_REQUIRE(word.nominative.size() <= LoadLimits{}.itemLength);
+        FUZZ_REQUIRE(word.stem.size() <= LoadLimits{}.itemLength);
     }
 }
 
@@ -151,32 +94,25 @@ void checkSet(const DeclensionSet &set)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = fuzz::splitParts(fuzz::bytesOf(data, size), 6);
-    if (!staysInFolder(parts[0]))
-        return -1; // not kept in the corpus
-
-    const QDir dir(folder().path());
-    FUZZ_REQUIRE(dir.mkpath(u"s"_s));
-    const QString indexPath = dir.filePath(u"kurs.ind"_s);
-    writeFile(indexPath, parts[0]);
-    for (size_t i = 0; i < setFileNames.size(); ++i) {
-        const QString path = dir.filePath(setFileNames[i]);
-        if (static_cast<qsizetype>(i) + 1 < parts.size())
-            writeFile(path, parts[static_cast<qsizetype>(i) + 1]);
-        else
-            QFile::remove(path);
-    }
+    MemoryFileSource files;
+    files.put(indexPath, parts[0]);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        files.put(setFilePaths[static_cast<size_t>(i - 1)], parts[i]);
 
     DeclensionSets sets(3); // a previous load's sets, which every load discards first
-    const LoadResult result = loadIndexFile(indexPath, sets);
+    CourseReader reader(files, indexPath);
+    const LoadResult result = reader.load(sets);
 
     FUZZ_REQUIRE(sets.size() <= static_cast<size_t>(maxSets));
     int sum = 0;
-    for (const DeclensionSet &set : sets) {
-        checkSet(set);
-        sum += set.wordCount();
+    for (size_t i = 0; i < sets.size(); ++i) {
+        checkSet(sets[i], i > 0 ? &sets[i - 1] : nullptr);
+        sum += sets[i].wordCount();
     }
 
-    const EntryWalk walk = walkEntries(indexPath);
+    // The walk goes through the load's own reader: a set file the load read comes from what it
+    // read, one it did not is read now. The sampled reload below reads every file afresh.
+    const EntryWalk walk = walkEntries(reader);
     FUZZ_REQUIRE(sets.size() == walk.sets.size());
     for (size_t i = 0; i < sets.size(); ++i)
         FUZZ_REQUIRE(sameSet(sets[i], walk.sets[i]));
@@ -197,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (walk.failure) {
             // The failing entry's own failure ends the load; no set after it is added.
             FUZZ_REQUIRE(sameFailure(result.failure, walk.failure));
-            FUZZ_REQUIRE(!walk.failedInIndex || failure.number == failure_number::inputPastEnd);
+            FUZZ_REQUIRE(!walk.failedInIndex || failure.number == failure_number::inputPastEnd ||
+                         failure.number == failure_number::overflow);
         } else if (walk.failedAtSetLimit) {
             FUZZ_REQUIRE(failure.number == failure_number::overflow);
             FUZZ_REQUIRE(sets.size() == static_cast<size_t>(maxSets));
@@ -209,12 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    DeclensionSets again;
-    const LoadResult second = loadIndexFile(indexPath, again);
-    FUZZ_REQUIRE(sameFailure(result.failure, second.failure));
-    FUZZ_REQUIRE(result.wordTotal == second.wordTotal);
-    FUZZ_REQUIRE(again.size() == sets.size());
-    for (size_t i = 0; i < sets.size(); ++i)
-        FUZZ_REQUIRE(sameSet(sets[i], again[i]));
+    // Loading again, with diagnostics and so reading every file afresh however often it is named,
+    // gives the same. Checked on a fixed eighth of the inputs: it costs more than the load, and
+    // the walk above already compares every set the load kept.
+    if (qHash(QByteArrayView(parts[0])) % 8 == 0) {
+        DeclensionSets again;
+        LoadDiagnostics diagnostics;
+        const LoadResult second = CourseReader(files, indexPath, &diagnostics).load(again);
+        FUZZ_REQUIRE(sameFailure(result.failure, second.failure));
+        FUZZ_REQUIRE(result.wordTotal == second.wordTotal);
+        FUZZ_REQUIRE(again.size() == sets.size());
+        for (size_t i = 0; i < sets.size(); ++i)
+            FUZZ_REQUIRE(sameSet(sets[i], again[i]));
+    }
     return 0;
 }

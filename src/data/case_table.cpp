@@ -6,6 +6,6 @@ void CaseTable::fill()
 {
     m_names = {u"Nominativ Singular"_s, u"Genitiv Singular"_s, u"Dativ Singular"_s,
                u"Akkusativ Singular"_s, u"Ablativ Singular"_s, u"Nominativ Plural"_s,
-               u"Genitiv Plural"_s,    u"Dativ Plural"_s,     u"Akkusativ Plural"_s,
+               u"Genitiv Plural"_s,     u"Dativ Plural"_s,     u"Akkusativ Plural"_s,
                u"Ablativ Plural"_s};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 // One item of an exercise file, with the line it starts on.
@@ -34,7 +35,10 @@ public:
     // The next item, or nothing when the text is at its end (reading past the end).
     std::optional<Item> next();
     // The same without copying the text, for an item that is only looked at (a gender token).
-    std::optional<ItemView> nextView();
+    Q_ALWAYS_INLINE std::optional<ItemView> nextView();
+
+    // The whole text the items are read from; item views point into it.
+    const QString &text() const { return m_text; }
 
     // The line the next item starts on.
     int currentLine() const { return m_line; }
@@ -44,9 +48,111 @@ public:
 
 private:
     void consumeSeparator();
+    const char16_t *characters() const;
 
     QString m_text;
     qsizetype m_pos = 0;
     int m_line = 1;
     bool m_afterComma = false;
 };
+
+// The scans and nextView are inline: they run for every item of a course, and a call per item
+// would pass each item through memory.
+
+// The scans' comparisons run once per character; traced by the fuzzer they would cost more than
+// the rest of a load. Their branches are covered through the callers.
+#if defined(__clang__)
+#define BEUGUNG_UNTRACED __attribute__((no_sanitize("coverage")))
+#elif defined(__has_attribute)
+#if __has_attribute(no_sanitize_coverage)
+#define BEUGUNG_UNTRACED __attribute__((no_sanitize_coverage))
+#endif
+#endif
+#ifndef BEUGUNG_UNTRACED
+#define BEUGUNG_UNTRACED
+#endif
+
+namespace item_scan {
+
+inline bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The next comma or line end at or after `pos`, or `size`. Every separator lies below the
+// letters, so one comparison passes over most characters; the '\0' after the text's last
+// character stops the inner loop at the latest.
+BEUGUNG_UNTRACED inline qsizetype separatorAt(const char16_t *text, qsizetype pos, qsizetype size)
+{
+    for (;;) {
+        while (text[pos] > u',')
+            ++pos;
+        const char16_t c = text[pos];
+        if (pos >= size || c == u',' || c == u'\r' || c == u'\n')
+            return std::min(pos, size);
+        ++pos;
+    }
+}
+
+// The next double quote or line end at or after `pos`, or `size`.
+BEUGUNG_UNTRACED inline qsizetype quoteEndAt(const char16_t *text, qsizetype pos, qsizetype size)
+{
+    for (; pos < size; ++pos) {
+        const char16_t c = text[pos];
+        if (c <= u'"' && (c == u'"' || c == u'\r' || c == u'\n'))
+            break;
+    }
+    return pos;
+}
+
+} // namespace item_scan
+
+inline const char16_t *ItemReader::characters() const
+{
+    return reinterpret_cast<const char16_t *>(m_text.constData());
+}
+
+inline void ItemReader::consumeSeparator()
+{
+    const char16_t *text = characters();
+    const qsizetype size = m_text.size();
+    if (m_pos >= size)
+        return;
+    const char16_t c = text[m_pos++];
+    if (c == u',') {
+        m_afterComma = true;
+        return;
+    }
+    if (c == u'\r' && m_pos < size && text[m_pos] == u'\n')
+        ++m_pos;
+    ++m_line;
+}
+
+Q_ALWAYS_INLINE std::optional<ItemView> ItemReader::nextView()
+{
+    if (atEnd())
+        return std::nullopt;
+    m_afterComma = false;
+    const char16_t *text = characters();
+    const qsizetype size = m_text.size();
+    qsizetype pos = m_pos;
+    while (pos < size && item_scan::isBlank(text[pos]))
+        ++pos;
+    const bool quoted = pos < size && text[pos] == u'"';
+    qsizetype start = pos;
+    qsizetype end = pos;
+    if (quoted) {
+        start = pos + 1;
+        end = item_scan::quoteEndAt(text, start, size);
+        pos = item_scan::separatorAt(text, end, size); // what follows the closing quote is dropped
+    } else {
+        pos = item_scan::separatorAt(text, pos, size);
+        end = pos;
+        while (end > start && item_scan::isBlank(text[end - 1]))
+            --end;
+    }
+    const int line = m_line;
+    m_pos = pos;
+    consumeSeparator();
+    return ItemView{QStringView(text + start, end - start), line, quoted};
+}

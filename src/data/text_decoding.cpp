@@ -1,18 +1,6 @@
 #include "data/text_decoding.h"
 
-#include <QStringDecoder>
-
-namespace {
-
-QString decodeCodePage1252(const QByteArray &bytes)
-{
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid()) // a Qt built without ICU: Latin-1 differs only in 0x80..0x9F
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
-
-} // namespace
+#include "data/code_page_1252.h"
 
 QString decodeExerciseText(const QByteArray &bytes)
 {

@@ -1,30 +1,30 @@
 #include "drill/expected_form.h"
 
-QString expectedForm(const std::array<QString, 10> &endings, const WordEntry &word, int caseIndex)
+QString expectedForm(const std::array<QString, 10> &endings, WordView word, int caseIndex)
 {
-    QString form = caseIndex == 1 ? word.nominative
-                                  : word.stem + endings.at(static_cast<std::size_t>(caseIndex - 1));
-    if (caseIndex == 4 && word.gender == GenderCode::Neuter)
-        form = word.nominative;
-    return form;
+    if (caseIndex == 1 || (caseIndex == 4 && word.gender == GenderCode::Neuter))
+        return word.nominative.toString();
+    return word.stem + endings.at(static_cast<std::size_t>(caseIndex - 1));
 }
 
 GenderTicks rightTicks(GenderCode gender)
 {
+    constexpr GenderBoxState clear = GenderBoxState::Clear, ticked = GenderBoxState::Ticked;
     switch (gender) {
     case GenderCode::Masculine:
-        return {1, 0, 0};
+        return {ticked, clear, clear};
     case GenderCode::Feminine:
-        return {0, 1, 0};
+        return {clear, ticked, clear};
     case GenderCode::Common:
-        return {1, 1, 0};
+        return {ticked, ticked, clear};
     case GenderCode::Neuter:
-        return {0, 0, 1};
+        return {clear, clear, ticked};
     }
-    return {1, 0, 0};
+    return {ticked, clear, clear};
 }
 
-bool genderTicksRight(GenderCode gender, int masculine, int feminine, int neuter)
+bool genderTicksRight(GenderCode gender, GenderBoxState masculine, GenderBoxState feminine,
+                      GenderBoxState neuter)
 {
     const GenderTicks right = rightTicks(gender);
     return masculine == right.masculine && feminine == right.feminine && neuter == right.neuter;

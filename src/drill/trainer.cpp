@@ -24,7 +24,7 @@ void Trainer::startUp(const QString &courseFile)
     if (courseFile.isEmpty())
         load();
     else
-        loadIndexFile(courseFile);
+        loadCourse(courseFile);
 }
 
 void Trainer::shutDown()

@@ -27,10 +27,10 @@ public:
     // failure goes to standard error. Writes nothing when shut-down has written the line.
     void writeScoreLineAtExit();
 
-    // "&Laden...": the file dialog, then loadIndexFile with the chosen path.
+    // "&Laden...": the file dialog, then loadCourse with the chosen path.
     void load();
     // The load past the dialog: replaces the sets and writes the caption, or shows the failure.
-    void loadIndexFile(const QString &path);
+    void loadCourse(const QString &indexPath);
 
     void newQuestion(); // "Neue Frage"
     void check();       // "Prüfen"

@@ -1,21 +1,13 @@
 #include "scorelog/score_log.h"
 
+#include "data/code_page_1252.h"
 #include "scorelog/append_failure_text.h"
 
 #include <QFile>
-#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray toCodePage1252(const QString &text)
-{
-    QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
-}
 
 QString rightAligned(const QString &text)
 {
@@ -35,13 +27,13 @@ QString joinLines(std::initializer_list<QString> lines)
 QByteArray scoreLogHeading(const QString &date)
 {
     if (date.size() == 10)
-        return toCodePage1252(joinLines({
+        return encodeCodePage1252(joinLines({
             u"             Bilanz von Beugungstraining:"_s,
             u"             ~~~~~~~~~~~~~~~~~~~~~~~~~~~~"_s,
             u"|   Datum    |  Uhrzeit   |   Punkte   | mögl Pkte |"_s,
             u"+------------+------------+------------+-----------+"_s,
         }));
-    return toCodePage1252(joinLines({
+    return encodeCodePage1252(joinLines({
         u"            Bilanz von Beugungstraining:"_s,
         u"            ~~~~~~~~~~~~~~~~~~~~~~~~~~~~"_s,
         u"|  Datum   |  Uhrzeit   |   Punkte   | mögl Pkte |"_s,
@@ -52,9 +44,9 @@ QByteArray scoreLogHeading(const QString &date)
 QByteArray scoreLogRow(const DateTimeTexts &when, const QString &points,
                        const QString &possiblePoints)
 {
-    return toCodePage1252(u"| "_s + when.date + u" |  "_s + when.time + u"  |   "_s +
-                          rightAligned(points) + u"     |   "_s + rightAligned(possiblePoints) +
-                          u"    |\r\n"_s);
+    return encodeCodePage1252(u"| "_s + when.date + u" |  "_s + when.time + u"  |   "_s +
+                              rightAligned(points) + u"     |   "_s + rightAligned(possiblePoints) +
+                              u"    |\r\n"_s);
 }
 
 ScoreLog::ScoreLog(QString folder, const ScoreClock &clock, FileSystemCalls calls)

@@ -1,23 +1,15 @@
 #include "scorelog/score_log_reader.h"
 
+#include "data/code_page_1252.h"
 #include "scorelog/score_log.h"
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString fromCodePage1252(const QByteArray &bytes)
-{
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
 
 QStringList linesOf(const QString &text)
 {
@@ -33,7 +25,7 @@ QSet<QString> headingLines()
 {
     QSet<QString> lines;
     for (const QString &date : {u"21.12.2023"_s, u"21.12.23"_s}) {
-        for (const QString &line : linesOf(fromCodePage1252(scoreLogHeading(date))))
+        for (const QString &line : linesOf(decodeCodePage1252(scoreLogHeading(date))))
             lines.insert(line);
     }
     return lines;
@@ -47,7 +39,7 @@ QRegularExpression rowPattern()
     const QString pointsMark = u"\u0003\u0003\u0003\u0003"_s;
     const QString possibleMark = u"\u0004\u0004\u0004\u0004"_s;
     const QString row =
-        linesOf(fromCodePage1252(scoreLogRow({dateMark, timeMark}, pointsMark, possibleMark)))
+        linesOf(decodeCodePage1252(scoreLogRow({dateMark, timeMark}, pointsMark, possibleMark)))
             .value(0);
     const qsizetype date = row.indexOf(dateMark);
     const qsizetype time = row.indexOf(timeMark);
@@ -100,7 +92,7 @@ ScoreLogContents readScoreLog(const QByteArray &bytes)
     static const QRegularExpression row = rowPattern();
 
     ScoreLogContents contents;
-    const QStringList lines = linesOf(fromCodePage1252(bytes));
+    const QStringList lines = linesOf(decodeCodePage1252(bytes));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const int lineNumber = static_cast<int>(i + 1);

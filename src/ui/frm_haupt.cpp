@@ -90,28 +90,38 @@ void widenToFrameEdge(QWidget *label)
 
 void toggle(QCheckBox *box)
 {
-    setGenderBoxState(box, genderBoxState(box) == 0 ? 1 : 0);
+    setGenderBoxState(box, genderBoxState(box) == GenderBoxState::Clear ? GenderBoxState::Ticked
+                                                                        : GenderBoxState::Clear);
 }
 
 } // namespace
 
-int genderBoxState(const QCheckBox *box)
+GenderBoxState genderBoxState(const QCheckBox *box)
 {
     switch (box->checkState()) {
     case Qt::Checked:
-        return 1;
+        return GenderBoxState::Ticked;
     case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
+        return GenderBoxState::Greyed;
+    case Qt::Unchecked:
+        break;
     }
+    return GenderBoxState::Clear;
 }
 
-void setGenderBoxState(QCheckBox *box, int state)
+void setGenderBoxState(QCheckBox *box, GenderBoxState state)
 {
-    box->setCheckState(state == 1   ? Qt::Checked
-                       : state == 2 ? Qt::PartiallyChecked
-                                    : Qt::Unchecked);
+    switch (state) {
+    case GenderBoxState::Ticked:
+        box->setCheckState(Qt::Checked);
+        return;
+    case GenderBoxState::Greyed:
+        box->setCheckState(Qt::PartiallyChecked);
+        return;
+    case GenderBoxState::Clear:
+        break;
+    }
+    box->setCheckState(Qt::Unchecked);
 }
 
 frmHaupt::frmHaupt(QWidget *parent)

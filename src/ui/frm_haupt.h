@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/gender_box_state.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -70,6 +72,5 @@ private:
     QSet<int> m_pressedKeys;
 };
 
-// A gender box's state as the drill counts it: 0 clear, 1 ticked, 2 greyed.
-int genderBoxState(const QCheckBox *box);
-void setGenderBoxState(QCheckBox *box, int state);
+GenderBoxState genderBoxState(const QCheckBox *box);
+void setGenderBoxState(QCheckBox *box, GenderBoxState state);

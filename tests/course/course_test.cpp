@@ -2,6 +2,7 @@
 #include "data/item_reader.h"
 #include "data/load_index_file.h"
 #include "data/set_files.h"
+#include "data/text_decoding.h"
 #include "drill/expected_form.h"
 
 #include <QDir>
@@ -60,15 +61,31 @@ bool isPlainLowerLatin(const QString &text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
 
+// A course file, decoded as the loader decodes it.
+QString courseText(const QString &name)
+{
+    QFile file(coursePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return decodeExerciseText(file.readAll());
+}
+
+// The next item, which the test expects to be there.
+Item nextItem(ItemReader &reader)
+{
+    std::optional<Item> item = reader.next();
+    EXPECT_TRUE(item.has_value()) << "input past end at line " << reader.lineAtEnd();
+    return item.value_or(Item{});
+}
+
 // The three set-file items of every line of an index file, as written.
 std::vector<std::array<QString, 3>> indexLines(const QString &indexName)
 {
-    ItemReader reader(readExerciseText(coursePath(indexName), indexName));
+    ItemReader reader(courseText(indexName));
     std::vector<std::array<QString, 3>> lines;
     while (!reader.atEnd()) {
         std::array<QString, 3> line;
         for (QString &item : line)
-            item = readItem(reader, indexName).text;
+            item = nextItem(reader).text;
         lines.push_back(line);
     }
     return lines;
@@ -288,7 +305,7 @@ TEST(Course, EveryEntryIsPlainLatinAndUnique)
 
         // The nominative is how a word is looked up, so it must be unique within its set.
         std::set<QString> nominatives;
-        for (const WordEntry &word : set.words) {
+        for (const WordEntry &word : set.words.entries()) {
             SCOPED_TRACE(word.nominative.toStdString());
             EXPECT_FALSE(word.nominative.isEmpty());
             EXPECT_FALSE(word.stem.isEmpty());
@@ -308,14 +325,14 @@ TEST(Course, WordFilesWriteOnlyTheFourGenderTokens)
     for (const auto &line : lines) {
         const QString &wordFile = line[2];
         SCOPED_TRACE(wordFile.toStdString());
-        ItemReader reader(readExerciseText(coursePath(wordFile), wordFile));
+        ItemReader reader(courseText(wordFile));
         int entries = 0;
         while (!reader.atEnd()) {
-            const Item nominative = readItem(reader, wordFile);
+            const Item nominative = nextItem(reader);
             if (nominative.text.startsWith(u'#'))
                 break;
-            readItem(reader, wordFile);
-            const Item gender = readItem(reader, wordFile);
+            nextItem(reader);
+            const Item gender = nextItem(reader);
             EXPECT_TRUE(tokens.count(gender.text))
                 << "line " << gender.line << ": \"" << gender.text.toStdString() << '"';
             ++entries;
@@ -335,15 +352,16 @@ TEST(Course, FormsMatchHandWrittenParadigms)
             return s.name.toStdString() == paradigm.set;
         });
         ASSERT_NE(set, course.sets.end()) << "no such set";
-        const auto word = std::find_if(set->words.begin(), set->words.end(), [&](const auto &w) {
+        const std::vector<WordEntry> words = set->words.entries();
+        const auto word = std::find_if(words.begin(), words.end(), [&](const auto &w) {
             return w.nominative.toStdString() == paradigm.forms[0];
         });
-        ASSERT_NE(word, set->words.end()) << "no such word";
+        ASSERT_NE(word, words.end()) << "no such word";
 
         EXPECT_EQ(static_cast<int>(word->gender), static_cast<int>(paradigm.gender));
         std::vector<std::string> formed;
         for (int k = 1; k <= 10; ++k)
-            formed.push_back(expectedForm(set->endings, *word, k).toStdString());
+            formed.push_back(expectedForm(set->endings, word->view(), k).toStdString());
         const std::vector<std::string> written(paradigm.forms.begin(), paradigm.forms.end());
         EXPECT_EQ(formed, written);
     }
@@ -371,7 +389,7 @@ TEST(Course, UnusedEndingsAgreeWithTheNominatives)
 
     for (const DeclensionSet &set : course.sets) {
         SCOPED_TRACE(set.name.toStdString());
-        for (const WordEntry &word : set.words) {
+        for (const WordEntry &word : set.words.entries()) {
             const std::string nominative = word.nominative.toStdString();
             if (!set.ending(1).isEmpty()) {
                 EXPECT_EQ(QString(word.stem + set.ending(1)).toStdString(), nominative);
@@ -407,8 +425,8 @@ TEST(Course, DeclensionIndexFilesSplitTheWholeCourse)
             EXPECT_TRUE(part.sets[i].endings == expected[i].endings);
             ASSERT_EQ(part.sets[i].words.size(), expected[i].words.size());
             for (std::size_t w = 0; w < expected[i].words.size(); ++w) {
-                const WordEntry &got = part.sets[i].words[w];
-                const WordEntry &want = expected[i].words[w];
+                const WordEntry got = part.sets[i].words[w].entry();
+                const WordEntry want = expected[i].words[w].entry();
                 EXPECT_EQ(got.nominative.toStdString(), want.nominative.toStdString());
                 EXPECT_EQ(got.stem.toStdString(), want.stem.toStdString());
                 EXPECT_EQ(static_cast<int>(got.gender), static_cast<int>(want.gender));
@@ -428,7 +446,7 @@ TEST(Course, EndingsFilesHoldExactlyTenItems)
     for (const auto &line : indexLines(u"Latein.ind"_s)) {
         const QString &endingsFile = line[0];
         SCOPED_TRACE(endingsFile.toStdString());
-        ItemReader reader(readExerciseText(coursePath(endingsFile), endingsFile));
+        ItemReader reader(courseText(endingsFile));
         int items = 0;
         while (reader.next())
             ++items;

@@ -2,7 +2,6 @@
 // Every load ends in its failure, with number and text, or loads correctly; none blocks or crashes.
 // A load that would block on a FIFO is caught by the test's timeout.
 #include "data/load_index_file.h"
-#include "data/set_files.h"
 
 #include "support/temp_files.h"
 
@@ -61,12 +60,13 @@ TEST_F(HostileInput, TenMegabyteItemWithoutSeparatorReadsPastTheEnd)
     EXPECT_EQ(sets.size(), 1u);
 }
 
-TEST_F(HostileInput, OneMegabyteItemsLoadWhole)
+TEST_F(HostileInput, ItemsUpToTheLengthBoundLoadWhole)
 {
-    const QByteArray nominative(megabyte, 'a');
-    QByteArray name(megabyte, ' ');
+    const qsizetype bound = LoadLimits{}.itemLength;
+    const QByteArray nominative(bound, 'a');
+    QByteArray name(bound, ' ');
     name[0] = 'N';
-    name[megabyte / 2] = ','; // a quoted name keeps its commas and blanks
+    name[bound / 2] = ','; // a quoted name keeps its commas and blanks
     folder.write(u"w.txt"_s, nominative + ",stem,f\r\nrosa,ros,f\r\n");
     const LoadResult result = load("a.txt,\"" + name + "\",w.txt\r\n");
     ASSERT_FALSE(result.failure.has_value()) << result.failure->description.toStdString();
@@ -77,6 +77,67 @@ TEST_F(HostileInput, OneMegabyteItemsLoadWhole)
     EXPECT_EQ(sets[0].words[0].nominative, QString::fromLatin1(nominative));
     EXPECT_EQ(sets[0].words[0].stem, u"stem"_s);
     EXPECT_EQ(sets[0].words[1].nominative, u"rosa"_s);
+}
+
+// An item longer than any word fails the load at its file and line, wherever it stands; the sets
+// before it stay, as after every failure.
+struct LongItem {
+    const char *name;
+    qsizetype length;
+    // The index line of the second set, and its two files; "@" stands for the long item.
+    const char *indexLine;
+    const char *endings;
+    const char *words;
+    const char16_t *description;
+};
+
+const LongItem longItems[] = {
+    {"nominative", 1001, "a.txt,Lang,w.txt", nullptr, "rosa,ros,f\r\n@,stem,f\r\n",
+     u"Überlauf (Datei w.txt, Zeile 2)"},
+    {"nominative_of_4_mib", 4 << 20, "a.txt,Lang,w.txt", nullptr, "@,stem,f\r\n",
+     u"Überlauf (Datei w.txt, Zeile 1)"},
+    {"stem", 1001, "a.txt,Lang,w.txt", nullptr, "rosa,\r\n@,f\r\n",
+     u"Überlauf (Datei w.txt, Zeile 2)"},
+    {"gender_token", 1001, "a.txt,Lang,w.txt", nullptr, "rosa,ros,@\r\n",
+     u"Überlauf (Datei w.txt, Zeile 1)"},
+    {"ending", 1001, "e.txt,Lang,gut.txt", "a\r\nae\r\n\"@\"\r\nam,a,ae,arum,is,as,is\r\n", nullptr,
+     u"Überlauf (Datei e.txt, Zeile 3)"},
+    {"set_name", 1001, "a.txt,@,gut.txt", nullptr, nullptr, u"Überlauf (Datei kurs.ind, Zeile 2)"},
+    {"path", 1001, "a.txt,Lang,@", nullptr, nullptr, u"Überlauf (Datei kurs.ind, Zeile 2)"},
+};
+
+class LongItems : public HostileInput, public ::testing::WithParamInterface<LongItem> {};
+
+TEST_P(LongItems, FailWithTheOverflowAtTheirFileAndLine)
+{
+    const LongItem &c = GetParam();
+    const QByteArray item(c.length, 'x');
+    auto withItem = [&item](const char *text) { return QByteArray(text).replace("@", item); };
+    if (c.endings)
+        folder.write(u"e.txt"_s, withItem(c.endings));
+    if (c.words)
+        folder.write(u"w.txt"_s, withItem(c.words));
+    const LoadResult result =
+        load(crlfLines({"a.txt,Gut,gut.txt"}) + withItem(c.indexLine) + "\r\n");
+    expectFailure(result, 6, QString::fromUtf16(c.description));
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].name, u"Gut"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongItems, ::testing::ValuesIn(longItems),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The bound on one file does not bound a course that names a large file many times: the bytes of
+// all files of one load together have a bound of their own, met at the index line that crosses it.
+TEST_F(HostileInput, ALargeFileNamedOverAndOverFailsAtTheLoadBound)
+{
+    const qint64 fileBytes = LoadLimits{}.loadBytes / 3 + 1;
+    folder.write(u"gross.txt"_s, aEndings + QByteArray(fileBytes - aEndings.size(), ' '));
+    const LoadResult result = load(crlfLines({"gross.txt,Eins,gut.txt", "gross.txt,Zwei,gut.txt",
+                                              "gross.txt,Drei,gut.txt", "a.txt,Vier,gut.txt"}));
+    expectFailure(result, 6, u"Überlauf (Datei kurs.ind, Zeile 3)"_s);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[1].name, u"Zwei"_s);
 }
 
 // The odd file stands in one of the three places of a load; the other files are good.
@@ -199,7 +260,7 @@ TEST_F(HostileInput, AFileLargerThanTheBoundFails)
 {
     QFile big(folder.filePath(u"gross.txt"_s));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(maxExerciseFileBytes + 1)); // sparse: no disk space taken
+    ASSERT_TRUE(big.resize(LoadLimits{}.fileBytes + 1)); // sparse: no disk space taken
     big.close();
     expectFailure(load(crlfLines({"a.txt,T,gross.txt"})), 75,
                   u"Fehler beim Zugriff auf Pfad/Datei (Datei gross.txt)"_s);

@@ -86,7 +86,7 @@ TEST_F(LoadIndexFile, AReloadWritesNoStringItDoesNotOwn)
     folder.write(u"lang.txt"_s, crlfLines({"agricola,agricol,m", "puella,puell,f", "x,x,n"}));
     folder.write(u"kurz.txt"_s, crlfLines({"via,vi,f", "terra,terr,f", "a,b,m/f", "d,e,n"}));
     load(crlfLines({"a.txt,A,lang.txt", "a.txt,B,lang.txt"}));
-    const WordEntry asked = sets[0].words[0];
+    const WordEntry asked = sets[0].words[0].entry();
     const LoadResult result = load(crlfLines({"a.txt,K,kurz.txt"}));
     ASSERT_FALSE(result.failure.has_value());
     EXPECT_EQ(asked.nominative, u"agricola"_s);
@@ -113,12 +113,12 @@ TEST_F(LoadIndexFile, GenderTokensAreExact)
     load(crlfLines({"a.txt,A,w.txt"}));
     ASSERT_EQ(sets.size(), 1u);
     std::vector<GenderCode> genders;
-    for (const WordEntry &word : sets[0].words)
+    for (const WordView word : sets[0].words)
         genders.push_back(word.gender);
     using G = GenderCode;
-    EXPECT_EQ(genders, (std::vector<G>{G::Masculine, G::Feminine, G::Common, G::Neuter,
-                                       G::Masculine, G::Masculine, G::Masculine, G::Masculine,
-                                       G::Neuter}));
+    EXPECT_EQ(genders,
+              (std::vector<G>{G::Masculine, G::Feminine, G::Common, G::Neuter, G::Masculine,
+                              G::Masculine, G::Masculine, G::Masculine, G::Neuter}));
 }
 
 TEST_F(LoadIndexFile, WordListEndsAtAHashLine)
@@ -207,10 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
                     u"Datei nicht gefunden (Datei fehlt.txt)", 1},
         FailureCase{"folder_as_word_file", crlfLines({"e.txt,T,ordner.txt"}), aEndings, goodWords,
                     75, u"Fehler beim Zugriff auf Pfad/Datei (Datei ordner.txt)", 1},
-        FailureCase{"nine_endings", testLine, crlfLines({"a", "b", "c", "d", "e", "f", "g", "h", "i"}),
-                    goodWords, 62, u"Einlesen hinter Dateiende (Datei e.txt, Zeile 9)", 1},
-        FailureCase{"word_entry_cut_short", testLine, aEndings, QByteArray("rosa,ros,f\r\nnauta,naut"),
-                    62, u"Einlesen hinter Dateiende (Datei w.txt, Zeile 2)", 1},
+        FailureCase{"nine_endings", testLine,
+                    crlfLines({"a", "b", "c", "d", "e", "f", "g", "h", "i"}), goodWords, 62,
+                    u"Einlesen hinter Dateiende (Datei e.txt, Zeile 9)", 1},
+        FailureCase{"word_entry_cut_short", testLine, aEndings,
+                    QByteArray("rosa,ros,f\r\nnauta,naut"), 62,
+                    u"Einlesen hinter Dateiende (Datei w.txt, Zeile 2)", 1},
         FailureCase{"empty_line_after_the_last_word", testLine, aEndings,
                     QByteArray("rosa,ros,f\r\n\r\n"), 62,
                     u"Einlesen hinter Dateiende (Datei w.txt, Zeile 2)", 1},

@@ -19,15 +19,15 @@ TEST(ExpectedForm, CaseOneIsTheNominativeForEveryGender)
 {
     for (GenderCode g :
          {GenderCode::Masculine, GenderCode::Feminine, GenderCode::Common, GenderCode::Neuter})
-        EXPECT_EQ(expectedForm(endings, word(g), 1), u"NOM"_s);
+        EXPECT_EQ(expectedForm(endings, word(g).view(), 1), u"NOM"_s);
 }
 
 TEST(ExpectedForm, AccusativeSingularIsTheNominativeOnlyForNeuters)
 {
-    EXPECT_EQ(expectedForm(endings, word(GenderCode::Masculine), 4), u"stemE4"_s);
-    EXPECT_EQ(expectedForm(endings, word(GenderCode::Feminine), 4), u"stemE4"_s);
-    EXPECT_EQ(expectedForm(endings, word(GenderCode::Common), 4), u"stemE4"_s);
-    EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter), 4), u"NOM"_s);
+    EXPECT_EQ(expectedForm(endings, word(GenderCode::Masculine).view(), 4), u"stemE4"_s);
+    EXPECT_EQ(expectedForm(endings, word(GenderCode::Feminine).view(), 4), u"stemE4"_s);
+    EXPECT_EQ(expectedForm(endings, word(GenderCode::Common).view(), 4), u"stemE4"_s);
+    EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter).view(), 4), u"NOM"_s);
 }
 
 TEST(ExpectedForm, OtherCasesAreStemAndTheirOwnEnding)
@@ -35,7 +35,7 @@ TEST(ExpectedForm, OtherCasesAreStemAndTheirOwnEnding)
     for (int k = 2; k <= 10; ++k) {
         if (k == 4)
             continue;
-        EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter), k),
+        EXPECT_EQ(expectedForm(endings, word(GenderCode::Neuter).view(), k),
                   u"stemE"_s + QString::number(k));
     }
 }
@@ -44,17 +44,19 @@ TEST(GenderTicks, OnlyTheExactCombinationIsRight)
 {
     struct Case {
         GenderCode gender;
-        int m, f, n;
+        GenderBoxState m, f, n;
         bool right;
     };
     using G = GenderCode;
-    for (const Case &c : {Case{G::Masculine, 1, 0, 0, true}, Case{G::Masculine, 1, 1, 0, false},
-                          Case{G::Feminine, 0, 1, 0, true}, Case{G::Feminine, 0, 0, 0, false},
-                          Case{G::Common, 1, 1, 0, true}, Case{G::Common, 1, 0, 0, false},
-                          Case{G::Common, 0, 1, 0, false}, Case{G::Neuter, 0, 0, 1, true},
-                          Case{G::Neuter, 0, 0, 2, false}, Case{G::Masculine, 2, 0, 0, false}})
+    constexpr GenderBoxState o = GenderBoxState::Clear, x = GenderBoxState::Ticked,
+                             g = GenderBoxState::Greyed;
+    for (const Case &c : {Case{G::Masculine, x, o, o, true}, Case{G::Masculine, x, x, o, false},
+                          Case{G::Feminine, o, x, o, true}, Case{G::Feminine, o, o, o, false},
+                          Case{G::Common, x, x, o, true}, Case{G::Common, x, o, o, false},
+                          Case{G::Common, o, x, o, false}, Case{G::Neuter, o, o, x, true},
+                          Case{G::Neuter, o, o, g, false}, Case{G::Masculine, g, o, o, false}})
         EXPECT_EQ(genderTicksRight(c.gender, c.m, c.f, c.n), c.right)
-            << int(c.gender) << ' ' << c.m << c.f << c.n;
+            << int(c.gender) << ' ' << int(c.m) << int(c.f) << int(c.n);
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
 #include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,18 +34,18 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const WordEntry *findWord(const DeclensionSets &sets, const QString &nominative,
-                          const DeclensionSet **inSet)
+std::optional<WordEntry> findWord(const DeclensionSets &sets, const QString &nominative,
+                                  const DeclensionSet **inSet)
 {
     for (const DeclensionSet &set : sets) {
-        for (const WordEntry &word : set.words) {
+        for (const WordView word : set.words) {
             if (word.nominative == nominative) {
                 *inSet = &set;
-                return &word;
+                return word.entry();
             }
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 class Kursbau : public ::testing::Test {
@@ -137,8 +139,8 @@ TEST_F(Kursbau, AChapterBecomesACourseWithEveryFormAndGenderOfTheGrammar)
     };
     for (const auto &[nominative, paradigm] : paradigms) {
         const DeclensionSet *set = nullptr;
-        const WordEntry *word = findWord(sets, nominative, &set);
-        ASSERT_NE(word, nullptr) << nominative.toStdString();
+        const std::optional<WordEntry> word = findWord(sets, nominative, &set);
+        ASSERT_TRUE(word.has_value()) << nominative.toStdString();
         EXPECT_EQ(word->gender, paradigm.first) << nominative.toStdString();
         QStringList forms;
         for (int k = 1; k <= 10; ++k)
@@ -175,7 +177,7 @@ TEST_F(Kursbau, TheBundledCoursesNounsAsDictionaryLinesGiveTheBundledCourse)
     ASSERT_FALSE(loadIndexFile(courseFolder + u"/Latein.ind"_s, sets).failure);
     QString list;
     for (const DeclensionSet &set : sets) {
-        for (const WordEntry &word : set.words)
+        for (const WordEntry &word : set.words.entries())
             list += word.nominative + u", "_s + word.stem + set.ending(2) + u' ' +
                     genderToken(word.gender) + u'\n';
     }

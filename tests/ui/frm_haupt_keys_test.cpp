@@ -78,19 +78,19 @@ TEST_F(WindowKeys, F1ToF3ToggleTheGenderBoxesWithAnyModifier)
     press(window.txtLösung, Qt::Key_F2);
     press(window.txtLösung, Qt::Key_F2);
     press(window.txtLösung, Qt::Key_F3, Qt::AltModifier);
-    EXPECT_EQ(genderBoxState(window.chkMaskulinum), 1);
-    EXPECT_EQ(genderBoxState(window.chkFemininum), 0);
-    EXPECT_EQ(genderBoxState(window.chkNeutrum), 1);
+    EXPECT_EQ(genderBoxState(window.chkMaskulinum), GenderBoxState::Ticked);
+    EXPECT_EQ(genderBoxState(window.chkFemininum), GenderBoxState::Clear);
+    EXPECT_EQ(genderBoxState(window.chkNeutrum), GenderBoxState::Ticked);
     press(window.txtLösung, Qt::Key_F1);
-    EXPECT_EQ(genderBoxState(window.chkMaskulinum), 0);
+    EXPECT_EQ(genderBoxState(window.chkMaskulinum), GenderBoxState::Clear);
 }
 
 TEST_F(WindowKeys, AGreyedBoxIsClearedByItsKey)
 {
     window.chkMaskulinum->setTristate(true);
-    setGenderBoxState(window.chkMaskulinum, 2);
+    setGenderBoxState(window.chkMaskulinum, GenderBoxState::Greyed);
     press(&window, Qt::Key_F1);
-    EXPECT_EQ(genderBoxState(window.chkMaskulinum), 0);
+    EXPECT_EQ(genderBoxState(window.chkMaskulinum), GenderBoxState::Clear);
 }
 
 TEST_F(WindowKeys, EscPressesEnde)
@@ -122,7 +122,7 @@ TEST_F(WindowKeys, AReleaseWithoutItsPressDoesNothing)
     QTest::keyRelease(window.cmdNeu, Qt::Key_Escape);
     QTest::keyRelease(window.cmdNeu, Qt::Key_F1);
     EXPECT_EQ(clicks[u"cmdEnd"_s], 0);
-    EXPECT_EQ(genderBoxState(window.chkMaskulinum), 0);
+    EXPECT_EQ(genderBoxState(window.chkMaskulinum), GenderBoxState::Clear);
 }
 
 TEST_F(WindowKeys, EnterInTheAnswerBoxPressesPruefenAndNeverReachesTheBox)
@@ -268,7 +268,7 @@ protected:
     int actions(const QString &name)
     {
         if (auto *box = window.findChild<QCheckBox *>(name))
-            return genderBoxState(box);
+            return genderBoxState(box) == GenderBoxState::Ticked ? 1 : 0;
         return clicks[name];
     }
 };
@@ -317,7 +317,7 @@ TEST_F(WindowKeys, TwoQuickStrokesWithTheirOwnTimestampsActTwice)
             event.setTimestamp(time += 40);
             QApplication::sendEvent(window.txtLösung, &event);
         }
-        const int ticked = stroke % 2;
+        const GenderBoxState ticked = stroke % 2 ? GenderBoxState::Ticked : GenderBoxState::Clear;
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return genderBoxState(window.chkFemininum) == ticked; }, 5000))
             << "stroke " << stroke;

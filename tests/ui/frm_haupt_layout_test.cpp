@@ -112,7 +112,7 @@ TEST(FrmHauptLayout, StartStateMatchesThePhaseStart)
     EXPECT_FALSE(window.cmdHelp->isEnabled());
     EXPECT_TRUE(window.cmdEnd->isEnabled());
     for (QCheckBox *box : {window.chkMaskulinum, window.chkFemininum, window.chkNeutrum}) {
-        EXPECT_EQ(genderBoxState(box), 0);
+        EXPECT_EQ(genderBoxState(box), GenderBoxState::Clear);
         EXPECT_EQ(textColour(box), markBlack);
     }
     EXPECT_EQ(textColour(window.txtLösung), markBlack);

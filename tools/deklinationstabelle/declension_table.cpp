@@ -135,7 +135,7 @@ std::optional<QString> casesBlock(const CaseTable &cases, const DeclensionSet &s
         rows[0] << caseWord(cases, k);
         rows[1] << numberWord(cases, k);
     }
-    for (const WordEntry &word : set.words) {
+    for (const WordEntry &word : set.words.entries()) {
         QStringList row{firstCell(word)};
         for (int k = firstCase; k < firstCase + casesPerNumber; ++k)
             row << expectedForm(set.endings, word, k);
@@ -155,7 +155,7 @@ std::optional<QString> casesBlock(const CaseTable &cases, const DeclensionSet &s
 QString wordByWord(const CaseTable &cases, const DeclensionSet &set)
 {
     QString text;
-    for (const WordEntry &word : set.words) {
+    for (const WordEntry &word : set.words.entries()) {
         text += word.nominative + u" ("_s + genderToken(word.gender) + u")\n"_s;
         std::vector<QStringList> rows;
         for (int k = 1; k <= CaseTable::size; ++k)
@@ -311,7 +311,7 @@ div.seite:last-child { break-after: auto; }
         columns += u"<col>"_s;
     columns += u"</colgroup>\n"_s;
     // The answer for the pupils to write: only the nominative singular is given.
-    auto cell = [&](const DeclensionSet &set, const WordEntry &word, int k) -> QString {
+    auto cell = [&](const DeclensionSet &set, WordView word, int k) -> QString {
         if (options.blank && k != 1)
             return u"<td></td>"_s;
         return u"<td>"_s + expectedForm(set.endings, word, k).toHtmlEscaped() + u"</td>"_s;
@@ -347,7 +347,7 @@ div.seite:last-child { break-after: auto; }
                 html += u"<tbody>\n<tr><th class=\"frei\"></th>"_s;
                 for (std::size_t w = first; w < end; ++w)
                     html += u"<th class=\"wort\" colspan=\"2\">"_s +
-                            set.words[w].nominative.toHtmlEscaped() + u"<span>"_s +
+                            set.words[w].nominative.toString().toHtmlEscaped() + u"<span>"_s +
                             genderToken(set.words[w].gender) + u"</span></th>"_s;
                 html += freeCells + u"</tr>\n<tr><th class=\"frei\"></th>"_s;
                 for (std::size_t w = first; w < end; ++w)

@@ -5,28 +5,11 @@
 #include "drill/random_source.h"
 #include "ui/accessible_description.h"
 #include "ui/control_marks.h"
+#include "ui/control_values.h"
 #include "ui/frm_haupt.h"
 #include "ui/prompts.h"
 
-#include <QLocale>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Numbers in labels are stored as their text: read as a double, written back shortest.
-void addToLabel(QLabel *label, double amount)
-{
-    label->setText(
-        QString::number(label->text().toDouble() + amount, 'f', QLocale::FloatingPointShortest));
-}
-
-bool hintWasUsed(const QPushButton *cmdHelp)
-{
-    return cmdHelp->property("tag").toString().toDouble() == 1;
-}
-
-} // namespace
 
 void Trainer::newQuestion()
 {
@@ -49,16 +32,16 @@ void Trainer::newQuestion()
     const DeclensionSet &set = m_state.sets.at(m_state.currentSet - 1u);
     m_state.currentWord = drawIndex(m_random, set.wordCount());
     m_state.currentCase = drawIndex(m_random, CaseTable::size);
-    const WordEntry &word = set.words.at(m_state.currentWord - 1u);
-    m_state.asked = AskedWord{set.name, set.endings, word};
+    m_state.asked =
+        AskedWord{set.name, set.endings, set.words.at(m_state.currentWord - 1u).entry()};
 
-    m_window.lblAufgabe->setText(word.nominative + u" im "_s +
+    m_window.lblAufgabe->setText(m_state.asked->word.nominative + u" im "_s +
                                  m_state.caseTable.name(m_state.currentCase) + u'!');
     m_window.cmdNeu->setEnabled(false);
     m_window.cmdKorr->setEnabled(false);
     m_window.cmdCheck->setEnabled(true);
     m_window.cmdHelp->setEnabled(true);
-    m_window.cmdHelp->setProperty("tag", u"0"_s);
+    setHintUsed(m_window.cmdHelp, false);
     // Told before the focus arrives, so a screen reader reads the question with the box.
     describeWithKey(m_window.cmdNeu);
     describeWithKey(m_window.cmdKorr);
@@ -67,9 +50,9 @@ void Trainer::newQuestion()
     // a screen reader (Orca) take the focus as known already and skip the question.
     m_window.txtLösung->setFocus();
     m_window.txtLösung->clear();
-    setGenderBoxState(m_window.chkMaskulinum, 0);
-    setGenderBoxState(m_window.chkFemininum, 0);
-    setGenderBoxState(m_window.chkNeutrum, 0);
+    setGenderBoxState(m_window.chkMaskulinum, GenderBoxState::Clear);
+    setGenderBoxState(m_window.chkFemininum, GenderBoxState::Clear);
+    setGenderBoxState(m_window.chkNeutrum, GenderBoxState::Clear);
 }
 
 void Trainer::check()
@@ -77,7 +60,7 @@ void Trainer::check()
     if (!m_state.asked)
         return;
     const AskedWord &asked = *m_state.asked;
-    m_state.expectedAnswer = expectedForm(asked.endings, asked.word, m_state.currentCase);
+    m_state.expectedAnswer = expectedForm(asked.endings, asked.word.view(), m_state.currentCase);
 
     const bool genderRight = genderTicksRight(
         asked.word.gender, genderBoxState(m_window.chkMaskulinum),
@@ -97,19 +80,19 @@ void Trainer::check()
         setTextColour(m_window.chkNeutrum, markRed);
     }
     m_window.lblRF->setText(questionPoints == 3 ? u"r"_s : u"f"_s);
-    if (hintWasUsed(m_window.cmdHelp))
+    if (hintUsed(m_window.cmdHelp))
         questionPoints -= 1;
 
-    addToLabel(m_window.lblPunkte, questionPoints);
-    addToLabel(m_window.lblMaxPunkte, 3);
+    setScore(m_window.lblPunkte, scoreOf(m_window.lblPunkte) + questionPoints);
+    setScore(m_window.lblMaxPunkte, scoreOf(m_window.lblMaxPunkte) + 3);
 
     // The focus leaves "Prüfen" before that button is disabled.
     const bool solved = questionPoints == 3;
     m_window.cmdKorr->setEnabled(!solved);
     m_window.cmdNeu->setEnabled(solved);
     QPushButton *next = solved ? m_window.cmdNeu : m_window.cmdKorr;
-    describeWithKey(next, checkResultDescription(textRight, genderRight,
-                                                 hintWasUsed(m_window.cmdHelp), questionPoints));
+    describeWithKey(next, checkResultDescription(textRight, genderRight, hintUsed(m_window.cmdHelp),
+                                                 questionPoints));
     next->setFocus();
     m_window.cmdCheck->setEnabled(false);
     m_window.cmdHelp->setEnabled(false);
@@ -119,7 +102,7 @@ void Trainer::hint()
 {
     if (!m_state.asked)
         return;
-    m_window.cmdHelp->setProperty("tag", u"1"_s);
+    setHintUsed(m_window.cmdHelp, true);
     const AskedWord &asked = *m_state.asked;
     const QString text = u"Deklination: \t\t"_s + asked.setName + u"\r\n"_s +
                          u"Nominativ Singular: \t\t"_s + asked.word.nominative + u"\r\n"_s +

@@ -12,12 +12,12 @@ void Trainer::load()
         u"Index-Datei laden..."_s, m_programFolder + u"/*.ind"_s, u"Index-Dateien(*.ind)|*.ind"_s);
     if (path.isEmpty()) // the dialog's cancel ends the command silently
         return;
-    loadIndexFile(path);
+    loadCourse(path);
 }
 
-void Trainer::loadIndexFile(const QString &path)
+void Trainer::loadCourse(const QString &indexPath)
 {
-    const LoadResult result = ::loadIndexFile(path, m_state.sets);
+    const LoadResult result = ::loadIndexFile(indexPath, m_state.sets);
     if (result.failure) {
         m_prompts.showError(u"Fehler Nr.:"_s + QString::number(result.failure->number),
                             u"Fehler: "_s + result.failure->description + u'!');

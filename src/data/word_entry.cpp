@@ -1,4 +1,4 @@
-#include "data/exercise_types.h"
+#include "data/word_entry.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,6 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Gender box states as the tables below write them.
+constexpr GenderBoxState o = GenderBoxState::Clear, x = GenderBoxState::Ticked;
+
 const QByteArray aEndings = crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as", "is"});
 const QByteArray umEndings = crlfLines({"um", "i", "o", "um", "o", "a", "orum", "is", "a", "is"});
 
@@ -44,7 +47,7 @@ protected:
         ASSERT_TRUE(t.random.values.empty());
     }
 
-    void tick(int m, int f, int n)
+    void tick(GenderBoxState m, GenderBoxState f, GenderBoxState n)
     {
         setGenderBoxState(w.chkMaskulinum, m);
         setGenderBoxState(w.chkFemininum, f);
@@ -62,7 +65,7 @@ TEST_F(QuestionCycle, NeueFrageDrawsSetWordAndCaseAndOpensTheQuestion)
 {
     t.start(course());
     t.type(u"alt"_s);
-    tick(1, 1, 1);
+    tick(x, x, x);
     ask(1, 2, 3, 7);
     EXPECT_EQ(w.lblAufgabe->text(), u"nauta im Genitiv Plural!"_s);
     EXPECT_EQ(t.trainer.state().currentSet, 1);
@@ -75,9 +78,8 @@ TEST_F(QuestionCycle, NeueFrageDrawsSetWordAndCaseAndOpensTheQuestion)
     EXPECT_EQ(w.cmdHelp->property("tag").toString(), u"0"_s);
     EXPECT_TRUE(w.txtLösung->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), w.txtLösung);
-    EXPECT_EQ(genderBoxState(w.chkMaskulinum) + genderBoxState(w.chkFemininum) +
-                  genderBoxState(w.chkNeutrum),
-              0);
+    for (const QCheckBox *box : {w.chkMaskulinum, w.chkFemininum, w.chkNeutrum})
+        EXPECT_EQ(genderBoxState(box), o);
 }
 
 TEST_F(QuestionCycle, WithOneSetOnlyWordAndCaseAreDrawn)
@@ -162,7 +164,8 @@ TEST_P(CheckOutcomes, ScoreMarksAndNextPhase)
     if (o.hintUsed)
         w.cmdHelp->click();
     t.type(o.formRight ? u"rosae"_s : u"Rosae"_s);
-    o.genderRight ? tick(0, 1, 0) : tick(1, 1, 0);
+    using S = GenderBoxState;
+    o.genderRight ? tick(S::Clear, S::Ticked, S::Clear) : tick(S::Ticked, S::Ticked, S::Clear);
     w.cmdCheck->click();
 
     EXPECT_EQ(t.trainer.state().expectedAnswer, u"rosae"_s);
@@ -200,7 +203,7 @@ TEST_F(QuestionCycle, FormsAreComparedExactly)
     for (const char16_t *typed : {u"rosae ", u" rosae", u"ROSAE", u"rosa e"}) {
         ask(1, 1, 3, 2);
         t.type(QString::fromUtf16(typed));
-        tick(0, 1, 0);
+        tick(o, x, o);
         w.cmdCheck->click();
         EXPECT_EQ(w.lblRF->text(), u"f"_s);
         w.cmdKorr->click();
@@ -245,7 +248,7 @@ TEST_F(QuestionCycle, HintTextByteForByteAndItCostsOnePointHoweverOften)
     EXPECT_EQ(QApplication::focusWidget(), w.txtLösung);
     EXPECT_TRUE(w.cmdHelp->isEnabled());
     t.type(u"templa"_s);
-    tick(0, 0, 1);
+    tick(o, o, x);
     w.cmdCheck->click();
     EXPECT_EQ(w.lblPunkte->text(), u"2"_s);
     EXPECT_EQ(w.lblRF->text(), u"r"_s);
@@ -270,13 +273,13 @@ TEST_F(QuestionCycle, CorrectionWritesTheAnswerAndTheTicksOfEachGender)
     struct Case {
         int set, word, words;
         const char16_t *answer;
-        int m, f, n;
+        GenderBoxState m, f, n;
     };
-    for (const Case &c : {Case{1, 1, 3, u"rosae", 0, 1, 0}, Case{1, 2, 3, u"nautae", 1, 0, 0},
-                          Case{1, 3, 3, u"incolae", 1, 1, 0}, Case{2, 1, 1, u"templi", 0, 0, 1}}) {
+    for (const Case &c : {Case{1, 1, 3, u"rosae", o, x, o}, Case{1, 2, 3, u"nautae", x, o, o},
+                          Case{1, 3, 3, u"incolae", x, x, o}, Case{2, 1, 1, u"templi", o, o, x}}) {
         ask(c.set, c.word, c.words, 2);
         t.type(u"falsch"_s);
-        tick(0, 0, 0);
+        tick(o, o, o);
         w.cmdCheck->click();
         ASSERT_TRUE(gendersRed());
         w.cmdKorr->click();
@@ -308,13 +311,13 @@ TEST_F(QuestionCycle, ALoadDuringAQuestionChangesNothingAboutIt)
     w.cmdHelp->click();
     EXPECT_TRUE(t.prompts.boxes.back().text.contains(u"Nominativ Singular: \t\tincola"_s));
     t.type(u"incolis"_s);
-    tick(1, 1, 0);
+    tick(x, x, o);
     w.cmdCheck->click();
     EXPECT_EQ(t.trainer.state().expectedAnswer, u"incolis"_s);
     EXPECT_EQ(w.lblRF->text(), u"r"_s);
     w.cmdKorr->click();
     EXPECT_EQ(w.txtLösung->text(), u"incolis"_s);
-    EXPECT_EQ(genderBoxState(w.chkFemininum), 1);
+    EXPECT_EQ(genderBoxState(w.chkFemininum), x);
 
     t.random.values = {0.0f, pick(2, 10)};
     w.cmdNeu->click();
@@ -326,7 +329,7 @@ TEST_F(QuestionCycle, AHeldEnterChecksOnceAndGoesNoFurther)
     t.start(course());
     ask(1, 1, 3, 2);
     t.type(u"rosae"_s);
-    tick(0, 1, 0);
+    tick(o, x, o);
     QTest::keyPress(w.txtLösung, Qt::Key_Return);
     for (int i = 0; i < 6; ++i) { // the keyboard's repeats go to whatever has the focus now
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s, true);

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/course_reader.h"
+
+#include "data/load_diagnostics.h"
+#include "data/text_decoding.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The first item left in `reader` that holds any text.
+std::optional<Item> firstNonEmptyItem(ItemReader &reader)
+{
+    while (std::optional<ItemView> item = reader.nextView()) {
+        if (!item->text.isEmpty())
+            return Item{item->text.toString(), item->line, item->quoted};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CourseReader::CourseReader(const FileSource &files, const QString &indexPath,
+                           LoadDiagnostics *diagnostics, LoadLimits limits)
+    : m_files(files), m_indexPath(indexPath), m_diagnostics(diagnostics), m_limits(limits),
+      m_bytesLeft(limits.loadBytes)
+{
+    const QFileInfo info(indexPath);
+    m_indexName = info.fileName();
+    m_indexFolder = info.absoluteDir();
+}
+
+QString CourseReader::readText(const QString &path, const QString &shownName, qint64 &bytes)
+{
+    // No system has a file name with a NUL in it (a UTF-16 index file gives such names).
+    if (path.contains(QChar(0)))
+        throw LoadError(fileNotFound(shownName));
+    const bool loadBound = m_bytesLeft < m_limits.fileBytes;
+    FileBytes file = m_files.read(path, loadBound ? m_bytesLeft : m_limits.fileBytes);
+    switch (file.status) {
+    case FileBytes::Status::Read:
+        break;
+    case FileBytes::Status::NotFound:
+        throw LoadError(fileNotFound(shownName));
+    case FileBytes::Status::Unreadable:
+        throw LoadError(pathFileAccessError(shownName));
+    case FileBytes::Status::LinkLoop:
+        throw LoadError(linkLoop(shownName));
+    case FileBytes::Status::TooLarge:
+        // A file too large on its own keeps its access failure; only the failing path reads it
+        // a second time to tell the two apart.
+        if (!loadBound ||
+            m_files.read(path, m_limits.fileBytes).status == FileBytes::Status::TooLarge)
+            throw LoadError(pathFileAccessError(shownName));
+        throw LoadError(loadBoundFailure(shownName));
+    }
+    bytes = file.bytes.size();
+    m_bytesLeft -= bytes;
+    return decodeExerciseText(file.bytes);
+}
+
+LoadFailure CourseReader::loadBoundFailure(const QString &shownName) const
+{
+    // Too much for this load as a whole: named by the index line that asked for it.
+    return m_entryLine > 0 ? overflow(m_indexName, m_entryLine) : overflow(shownName, 1);
+}
+
+void CourseReader::chargeAgain(qint64 bytes, const QString &shownName)
+{
+    // A file named again counts as if read again, so the bound is met where it would be.
+    if (bytes > m_bytesLeft)
+        throw LoadError(loadBoundFailure(shownName));
+    m_bytesLeft -= bytes;
+}
+
+ItemView CourseReader::readItem(ItemReader &reader, const QString &shownName)
+{
+    std::optional<ItemView> item = reader.nextView();
+    if (!item)
+        throw LoadError(inputPastEnd(shownName, reader.lineAtEnd()));
+    if (m_diagnostics && item->quoted)
+        m_diagnostics->quotedItems.push_back({shownName, item->line, item->text.toString()});
+    return *item;
+}
+
+void CourseReader::checkLength(const ItemView &item, const QString &shownName) const
+{
+    // No word is that long; a longer item would only make every command on it slow.
+    if (item.text.size() > m_limits.itemLength)
+        throw LoadError(overflow(shownName, item.line));
+}
+
+ItemReader CourseReader::readIndex()
+{
+    m_entryLine = 0;
+    qint64 bytes = 0;
+    return ItemReader(readText(m_indexPath, m_indexName, bytes));
+}
+
+IndexLine CourseReader::readIndexLine(ItemReader &index)
+{
+    // The whole line is read before its lengths count, so a line cut short still reads past
+    // the end.
+    const ItemView endings = readItem(index, m_indexName);
+    const ItemView name = readItem(index, m_indexName);
+    const ItemView words = readItem(index, m_indexName);
+    for (const ItemView &item : {endings, name, words})
+        checkLength(item, m_indexName);
+    return {endings.text.toString(), name.text.toString(), words.text.toString(), endings.line};
+}
+
+QString CourseReader::readSetFileText(const QString &written, const QString &which, qint64 &bytes)
+{
+    // An empty name would name the index file's folder, and "(Datei )" would tell nobody which.
+    if (written.isEmpty())
+        throw LoadError(emptySetFileName(m_indexName, m_entryLine, which));
+    try {
+        return readText(resolveSetFilePath(m_indexFolder, written), written, bytes);
+    } catch (const LoadError &error) {
+        // A name not found as written is looked up as Windows would; a failure still names it
+        // as written. The exact path comes first, so exact names cost no folder listing.
+        if (error.failure().number != failure_number::fileNotFound)
+            throw;
+        const std::optional<FoundSetFile> found = m_files.findInexact(m_indexFolder, written);
+        if (!found)
+            throw;
+        if (m_diagnostics)
+            m_diagnostics->inexactPaths.push_back(
+                {m_entryLine, written, found->path, found->match});
+        return readText(found->path, written, bytes);
+    }
+}
+
+template <typename Content, typename Parse>
+Content CourseReader::readSetFile(QHash<QString, Read<Content>> &done, const QString &written,
+                                  const QString &which, Parse parse)
+{
+    // Diagnostics note what each reading saw, so with them every naming reads its file.
+    const bool remember = !m_diagnostics;
+    if (remember) {
+        if (const auto read = done.constFind(written); read != done.cend()) {
+            chargeAgain(read->bytes, written);
+            return read->content;
+        }
+    }
+    qint64 bytes = 0;
+    ItemReader reader(readSetFileText(written, which, bytes));
+    Content content = parse(reader);
+    if (remember)
+        done.insert(written, {content, bytes});
+    return content;
+}
+
+std::array<QString, 10> CourseReader::readEndingsFile(const QString &written)
+{
+    return readSetFile(m_endingsRead, written, u"Endungsdatei"_s,
+                       [&](ItemReader &reader) { return readEndings(reader, written); });
+}
+
+WordList CourseReader::readWordFile(const QString &written)
+{
+    return readSetFile(m_wordsRead, written, u"Wortdatei"_s,
+                       [&](ItemReader &reader) { return readWords(reader, written); });
+}
+
+std::array<QString, 10> CourseReader::readEndings(ItemReader &reader, const QString &written)
+{
+    // All ten are read before their lengths count, so a file of fewer items reads past the end.
+    std::array<ItemView, 10> items;
+    for (ItemView &item : items)
+        item = readItem(reader, written);
+    std::array<QString, 10> endings;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        checkLength(items[k], written);
+        endings[k] = items[k].text.toString();
+    }
+    if (m_diagnostics)
+        m_diagnostics->current.itemAfterEndings = firstNonEmptyItem(reader);
+    return endings;
+}
+
+WordList CourseReader::readWords(ItemReader &reader, const QString &written)
+{
+    // The list shares the reader's text: the words are kept as places in it.
+    WordList words(reader.text());
+    // Room for every entry the text can hold: each takes at least two commas and a line end.
+    words.reserve(static_cast<std::size_t>(
+        std::min<qsizetype>(reader.text().size() / 3 + 1, DeclensionSet::maxWords)));
+    while (!reader.atEnd()) {
+        // Tested before the line is read: a 256th line fails whatever it holds.
+        if (words.size() == DeclensionSet::maxWords)
+            throw LoadError(overflow(written, reader.currentLine()));
+        const ItemView nominative = readItem(reader, written);
+        if (nominative.text.startsWith(u'#'))
+            break; // a long comment line is no word
+        const ItemView stem = readItem(reader, written);
+        const ItemView gender = readItem(reader, written);
+        // As in the index: an entry cut short reads past the end, whatever its lengths.
+        for (const ItemView &item : {nominative, stem, gender})
+            checkLength(item, written);
+        if (m_diagnostics)
+            m_diagnostics->current.words.push_back({nominative.line, gender.text.toString()});
+        words.append(nominative.text, stem.text, genderFromToken(gender.text));
+    }
+    words.dropTextAfterLastWord();
+    return words;
+}
+
+DeclensionSet CourseReader::readSet(const IndexLine &entry)
+{
+    m_entryLine = entry.line;
+    if (m_diagnostics)
+        m_diagnostics->current = {entry, std::nullopt, {}};
+    DeclensionSet set;
+    set.endings = readEndingsFile(entry.endingsPath);
+    set.name = entry.name;
+    set.words = readWordFile(entry.wordsPath);
+    return set;
+}
+
+void CourseReader::loadDeclensionSet(const IndexLine &entry, DeclensionSets &sets)
+{
+    DeclensionSet set = readSet(entry);
+    if (sets.size() == maxSets)
+        throw LoadError(overflow(m_indexName, entry.line));
+    sets.push_back(std::move(set));
+    if (m_diagnostics)
+        m_diagnostics->sets.push_back(std::exchange(m_diagnostics->current, {}));
+}
+
+LoadResult CourseReader::load(DeclensionSets &sets)
+{
+    // The previous sets are gone from here on, whatever happens later.
+    sets.clear();
+    if (m_diagnostics)
+        *m_diagnostics = {};
+    try {
+        ItemReader index = readIndex();
+        // Room for every line the text can hold: each takes at least two commas and a line end.
+        sets.reserve(
+            static_cast<std::size_t>(std::min<qsizetype>(index.text().size() / 3 + 1, maxSets)));
+        while (!index.atEnd())
+            loadDeclensionSet(readIndexLine(index), sets);
+        int total = 0;
+        for (const DeclensionSet &set : sets)
+            total += set.wordCount();
+        if (total > std::numeric_limits<qint16>::max())
+            return {overflow(m_indexName), 0};
+        return {std::nullopt, total};
+    } catch (const LoadError &error) {
+        return {error.failure(), 0};
+    }
+}
