@@ -145,6 +145,23 @@ TEST(DurableAppend, AWriteCutShortOnANewFileLeavesNoFile)
     }
 }
 
+TEST(DurableAppend, AnEmptyFileIsCompletedWithItsHeading)
+{
+    // What another trainer sees in the instant after a trainer created the file in place and
+    // before it wrote, or for good once that one was killed there.
+    TempFolder folder;
+    const QString path = folder.write(u"Bilanz.txt"_s, "");
+    ASSERT_FALSE(appendDurably(encoded(path), heading, row).has_value());
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), heading + row);
+    // A full disk leaves such a file empty, as it was.
+    const QString empty = folder.write(u"leer.txt"_s, "");
+    const std::optional<AppendFailure> failure =
+        appendDurably(encoded(empty), heading, row, diskTaking(6));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->existingFileKept);
+    EXPECT_EQ(folder.read(u"leer.txt"_s), QByteArray());
+}
+
 // Runs `append` in a child process that is killed with SIGKILL when it makes its first write,
 // before or after the bytes went out; returns once the child has died.
 void killedAtFirstWrite(const QByteArray &path, const CreationWay &way, bool afterTheBytes)
@@ -213,7 +230,7 @@ TEST(DurableAppend, WritersRacingOnANewFileLoseNothing)
     // end up with one heading at the top and every writer's row below it.
     const int writers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
     const int rounds = 150;
-    for (const CreationWay &way : {creationWays[0], creationWays[1]}) {
+    for (const CreationWay &way : creationWays) {
         SCOPED_TRACE(way.name);
         int lost = 0;
         for (int round = 0; round < rounds; ++round) {
