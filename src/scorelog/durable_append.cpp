@@ -114,8 +114,9 @@ QByteArray folderOf(const QByteArray &path)
     return path.left(slash);
 }
 
-// Creating a file in place and completing an empty one take this lock on the folder, so that the
-// heading goes in once, at the top, whoever comes first. Always taken before the file's own lock.
+// Creating a file in place holds this lock on the folder until heading and row are written, and a
+// trainer that finds the file empty waits for it, so no row lands above the heading. Always taken
+// before the file's own lock.
 // An invalid descriptor when the folder cannot be opened or locked: the file's lock still holds.
 FileDescriptor lockFolderOf(const QByteArray &path)
 {
@@ -168,7 +169,7 @@ Attempt appendRow(int fd, off_t oldSize, const QByteArray &row, const FileSystem
     return result;
 }
 
-Attempt appendToExisting(const QByteArray &path, const QByteArray &heading, const QByteArray &row,
+Attempt appendToExisting(const QByteArray &path, const QByteArray &row,
                          const FileSystemCalls &calls)
 {
     // O_NONBLOCK: should a FIFO take the file's place after the look, the open must not wait for
@@ -194,9 +195,9 @@ Attempt appendToExisting(const QByteArray &path, const QByteArray &heading, cons
         return failed(errno, true);
     FileDescriptor folderLock;
     if (st.st_size == 0 && st.st_nlink > 0) {
-        // Empty: a trainer creating it in place holds the folder's lock until heading and row are
-        // in, or one was killed in between. The file's lock is let go first, as the creator takes
-        // the folder's before it.
+        // Empty: a trainer creating it in place may hold the folder's lock until its heading and
+        // row are in. The file's lock is let go first, as the creator takes the folder's before
+        // it. An empty file that nobody is writing gets only the row, like any existing one.
         ::flock(fd.get(), LOCK_UN);
         folderLock = lockFolderOf(path);
         lockExclusive(fd.get());
@@ -205,8 +206,6 @@ Attempt appendToExisting(const QByteArray &path, const QByteArray &heading, cons
     }
     if (st.st_nlink == 0)
         return retry(); // a trainer that could not finish creating it took it back while we waited
-    if (st.st_size == 0)
-        return appendRow(fd.get(), 0, QByteArray(heading + row), calls); // complete it
     return appendRow(fd.get(), st.st_size, row, calls);
 }
 
@@ -367,7 +366,7 @@ std::optional<AppendFailure> appendDurably(const QByteArray &path, const QByteAr
             // Looked at before opening: opening a device or a FIFO can block or act on it.
             if (!S_ISREG(st.st_mode))
                 return notRegularFile(st.st_mode);
-            result = appendToExisting(path, heading, row, calls);
+            result = appendToExisting(path, row, calls);
         } else if (errno == ENOENT) {
             struct stat link {};
             if (::lstat(path.constData(), &link) == 0) {

@@ -33,11 +33,10 @@ struct AppendFailure {
 };
 
 // Appends `row` to the regular file at `path` in one write; when there is no file, creates it
-// holding `heading` followed by `row`, so that it appears whole or not at all; an empty file (left
-// by a trainer killed while creating it in place) gets the heading before the row. Several
-// processes may do this at once on one file and every row arrives once, the heading once at the
-// top. Never opens anything but a regular file and never blocks on a FIFO. A write cut short is
-// taken back, and a successful one is on the disk (fsync) before this returns.
+// holding `heading` followed by `row`, so that it appears whole or not at all. Several processes
+// may do this at once on one file and every row arrives once, the heading once at the top. Never
+// opens anything but a regular file and never blocks on a FIFO. A write cut short is taken back,
+// and a successful one is on the disk (fsync) before this returns.
 std::optional<AppendFailure> appendDurably(const QByteArray &path, const QByteArray &heading,
                                            const QByteArray &row,
                                            const FileSystemCalls &calls = FileSystemCalls());

@@ -20,6 +20,7 @@
 #include <latch>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -145,21 +146,45 @@ TEST(DurableAppend, AWriteCutShortOnANewFileLeavesNoFile)
     }
 }
 
-TEST(DurableAppend, AnEmptyFileIsCompletedWithItsHeading)
+TEST(DurableAppend, ATrainerThatFindsTheFileJustCreatedWaitsForItsHeading)
 {
-    // What another trainer sees in the instant after a trainer created the file in place and
-    // before it wrote, or for good once that one was killed there.
+    // Without hard links a trainer creates the file under its own name, holding the folder's lock
+    // until heading and row are in. Another trainer that finds it empty in that instant must wait
+    // and put its row below them, not at the top.
+    TempFolder folder;
+    const QByteArray path = encoded(folder.filePath(u"Bilanz.txt"_s));
+    const int folderFd = ::open(encoded(folder.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folderFd, 0);
+    ASSERT_EQ(::flock(folderFd, LOCK_EX), 0);
+    const int creator = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(creator, 0);
+
+    auto other =
+        std::async(std::launch::async, [&] { return appendDurably(path, heading, "zwei\r\n"); });
+    // Room for the other trainer to reach the empty file; were it not to wait, it would write now.
+    EXPECT_EQ(other.wait_for(300ms), std::future_status::timeout) << "did not wait";
+    const QByteArray first = heading + row;
+    const ssize_t written = ::write(creator, first.constData(), first.size());
+    ::close(creator);
+    ::close(folderFd); // before any assertion: the other trainer waits for it
+    ASSERT_EQ(written, first.size());
+
+    EXPECT_FALSE(other.get().has_value());
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), heading + row + "zwei\r\n");
+}
+
+TEST(DurableAppend, AnEmptyFileThatNobodyWritesGetsOnlyTheRow)
+{
+    // An existing file gets no heading, whatever it holds; a full disk leaves it as it was.
     TempFolder folder;
     const QString path = folder.write(u"Bilanz.txt"_s, "");
-    ASSERT_FALSE(appendDurably(encoded(path), heading, row).has_value());
-    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), heading + row);
-    // A full disk leaves such a file empty, as it was.
-    const QString empty = folder.write(u"leer.txt"_s, "");
     const std::optional<AppendFailure> failure =
-        appendDurably(encoded(empty), heading, row, diskTaking(6));
+        appendDurably(encoded(path), heading, row, diskTaking(6));
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(failure->existingFileKept);
-    EXPECT_EQ(folder.read(u"leer.txt"_s), QByteArray());
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), QByteArray());
+    ASSERT_FALSE(appendDurably(encoded(path), heading, row).has_value());
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), row);
 }
 
 // Runs `append` in a child process that is killed with SIGKILL when it makes its first write,
