@@ -29,16 +29,6 @@ QString inexactPathText(const QDir &indexFolder, const LoadDiagnostics::InexactP
            found;
 }
 
-// The text of a set file as the load read it; nothing when it is not text in an encoding the
-// trainer reads, which its own warning names.
-std::optional<QString> setFileText(const QString &path, const QString &written)
-{
-    const std::optional<QByteArray> bytes = readCourseFile(path);
-    if (!bytes || !encodingProblem(written, *bytes).isEmpty())
-        return std::nullopt;
-    return decodeExerciseText(*bytes);
-}
-
 void addEncodingProblem(const QString &path, const QString &shownName, QStringList &warnings)
 {
     if (const std::optional<QByteArray> bytes = readCourseFile(path)) {
@@ -95,14 +85,18 @@ QStringList courseFileWarnings(const QString &indexPath, const DeclensionSets &s
             if (seenFiles.contains(written))
                 continue;
             seenFiles.append(written);
-            const QString path = setFileReadPath(indexFolder, written, diagnostics);
-            addEncodingProblem(path, written, warnings);
-            const std::optional<QString> text = setFileText(path, written);
-            if (!text)
+            const std::optional<QByteArray> bytes =
+                readCourseFile(setFileReadPath(indexFolder, written, diagnostics));
+            if (!bytes)
                 continue;
-            addSemicolons(*text, written, warnings);
+            if (const QString problem = encodingProblem(written, *bytes); !problem.isEmpty()) {
+                warnings.append(warning(problem, written, 1));
+                continue; // its text is garbage: nothing more to say about it
+            }
+            const QString text = decodeExerciseText(*bytes);
+            addSemicolons(text, written, warnings);
             if (written == source.entry.wordsPath)
-                addInnerBlankLines(*text, source, warnings);
+                addInnerBlankLines(text, source, warnings);
         }
     }
     return warnings;
