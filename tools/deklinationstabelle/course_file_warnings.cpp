@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_file_warnings.h"
 
+#include "tools/shared/course_text.h"
+
 #include "course_files.h"
 
 #include "data/text_decoding.h"
@@ -19,11 +21,11 @@ QString warning(const QString &text, const QString &file, int line)
 
 QString inexactPathText(const QDir &indexFolder, const LoadDiagnostics::InexactPath &path)
 {
-    const QString found = quotedText(indexFolder.relativeFilePath(path.found));
+    const QString found = quoted(indexFolder.relativeFilePath(path.found));
     if (path.match == SetFileMatch::byCase)
-        return quotedText(path.written) + u" gibt es nicht genau so; der Trainer nimmt "_s + found +
+        return quoted(path.written) + u" gibt es nicht genau so; der Trainer nimmt "_s + found +
                u", das sich nur in Groß- und Kleinschreibung unterscheidet"_s;
-    return quotedText(path.written) +
+    return quoted(path.written) +
            u" ist ein Windows-Pfad, den es hier nicht gibt; der Trainer nimmt die Datei gleichen "
            u"Namens im Ordner der Index-Datei, "_s +
            found;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_files.h"
 
+#include "tools/shared/course_text.h"
+
 #include "data/set_files.h"
 
 #include <QFile>
@@ -48,11 +50,6 @@ QString setFileReadPath(const QDir &indexFolder, const QString &written,
     return resolveSetFilePath(indexFolder, written);
 }
 
-QString quotedText(const QString &text)
-{
-    return u"„"_s + text + u"“"_s;
-}
-
 QString encodingProblem(const QString &shownName, const QByteArray &bytes)
 {
     // Notepad's "Unicode" is UTF-16: a byte-order mark, or a NUL beside every ASCII character.
@@ -90,7 +87,7 @@ QString semicolonProblem(const QString &shownName, const Item &item)
 {
     return u"Die Datei "_s + shownName +
            u" trennt mit Semikolons; der Trainer trennt nur bei Kommas und Zeilenenden, so ist "_s +
-           quotedText(item.text) +
+           quoted(item.text) +
            u" ein einziger Eintrag. Bitte jedes „;“ durch ein Komma ersetzen (in LibreOffice beim "
            u"Speichern als CSV das Komma als Feldtrenner wählen)."_s;
 }

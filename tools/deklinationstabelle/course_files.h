@@ -32,9 +32,6 @@ QString setFileReadPath(const QDir &indexFolder, const QString &written,
 // UTF-16 (Notepad's "Unicode") or other bytes with NULs. Empty for code page 1252 and UTF-8.
 QString encodingProblem(const QString &shownName, const QByteArray &bytes);
 
-// "„text“", the tool's quotation of text from a file.
-QString quotedText(const QString &text);
-
 // Every item of a text, as the loader reads them.
 std::vector<Item> itemsOf(const QString &text);
 

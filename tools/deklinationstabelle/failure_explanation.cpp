@@ -2,6 +2,7 @@
 #include "failure_explanation.h"
 
 #include "course_files.h"
+#include "tools/shared/course_text.h"
 
 #include "data/item_reader.h"
 #include "data/set_file_lookup.h"
@@ -109,10 +110,10 @@ bool similar(const QString &a, const QString &b)
 QString quotedList(const QStringList &names)
 {
     constexpr qsizetype shown = 8;
-    QStringList quoted;
+    QStringList quotedNames;
     for (const QString &name : names.first(std::min(names.size(), shown)))
-        quoted.append(quotedText(name));
-    QString list = quoted.join(u", "_s);
+        quotedNames.append(quoted(name));
+    QString list = quotedNames.join(u", "_s);
     if (names.size() > shown)
         list += u" und "_s + QString::number(names.size() - shown) + u" weitere"_s;
     return list;
@@ -123,7 +124,7 @@ QString folderName(const QDir &indexFolder, const QString &folder)
     const QString relative = indexFolder.relativeFilePath(folder);
     if (relative == u"."_s || relative.isEmpty())
         return u"im Ordner der Index-Datei"_s;
-    return u"im Ordner "_s + quotedText(relative);
+    return u"im Ordner "_s + quoted(relative);
 }
 
 // The names in `folder` that differ from `name` only in case, accents or extension. `where` says
@@ -163,11 +164,11 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
     const QString inIndex = u"in der Index-Datei"_s;
     if (isWindowsOnlyPath(file.written)) {
         const QString name = windowsFileName(file.written);
-        return quotedText(file.written) +
+        return quoted(file.written) +
                u" ist ein Windows-Pfad mit Laufwerk oder Server, den es hier nicht gibt; der "
                u"Trainer sucht die Datei dann "_s +
                folderName(indexFolder, indexFolder.absolutePath()) + u", doch dort fehlt "_s +
-               quotedText(name) + u". "_s +
+               quoted(name) + u". "_s +
                similarNames(indexFolder.absolutePath(),
                             folderName(indexFolder, indexFolder.absolutePath()), name, inIndex);
     }
@@ -182,7 +183,7 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
             folder = found->path;
     }
     if (!QFileInfo(folder).isDir()) {
-        return u"Den Ordner "_s + quotedText(writtenFolder) +
+        return u"Den Ordner "_s + quoted(writtenFolder) +
                u" gibt es nicht, auch nicht in anderer Groß- und Kleinschreibung. Bitte den Pfad "
                u"in der Index-Datei prüfen."_s;
     }
@@ -208,15 +209,15 @@ QString accessExplanation(const FailingFile &file, const LoadFailure &failure,
                u"Endungsdatei, Namen des Satzes und Wortdatei."_s;
     }
     if (failure.description.contains(u"Verknüpfung führt im Kreis"_s))
-        return quotedText(file.written) +
+        return quoted(file.written) +
                u" ist eine symbolische Verknüpfung, die auf sich selbst zurückführt. Bitte sie "
                u"durch die gemeinte Datei ersetzen."_s;
     const QFileInfo info(file.path);
     if (info.isDir())
-        return quotedText(file.written) +
+        return quoted(file.written) +
                u" ist ein Ordner, keine Datei. Bitte den Namen der Datei angeben."_s;
     if (info.exists() && !info.isFile())
-        return quotedText(file.written) +
+        return quoted(file.written) +
                u" ist keine gewöhnliche Datei (ein Gerät oder eine Pipe). Bitte eine Textdatei "
                u"angeben."_s;
     if (info.size() > maxExerciseFileBytes)
@@ -270,7 +271,7 @@ QString joinedItems(std::vector<Item>::const_iterator first, std::vector<Item>::
     QStringList parts;
     for (auto item = first; item != last; ++item)
         parts.append(item->text);
-    return quotedText(parts.join(u','));
+    return quoted(parts.join(u','));
 }
 
 // The first line whose items make no whole entries of three: one cut short, or one with an item
