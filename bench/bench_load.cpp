@@ -4,6 +4,8 @@
 #include "bench_fakes.h"
 #include "large_course.h"
 
+#include "data/file_source.h"
+#include "data/set_files.h"
 #include "drill/expected_form.h"
 #include "drill/random_source.h"
 #include "drill/trainer.h"
@@ -135,19 +137,21 @@ void BM_FirstLoadLargest(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
 }
 
-// The floor: opening and reading every file of the course, as bytes, with nothing made of them.
+// The floor: opening and reading every file of the course once, as bytes, with nothing made of
+// them. It reads through the loader's own file access, which makes the fewest system calls a load
+// can (QFile would add two status calls and a buffer copy per file, and so flatter the ratio).
 void BM_ReadBytesLargest(benchmark::State &state)
 {
+    const DiskFileSource files;
     qint64 bytes = 0;
     for (auto _ : state) {
         bytes = 0;
         for (const QString &path : world->course.allFiles) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                state.SkipWithError("a course file cannot be opened");
-            const QByteArray content = file.readAll();
-            benchmark::DoNotOptimize(content.constData());
-            bytes += content.size();
+            const FileBytes file = files.read(path, maxExerciseFileBytes);
+            if (file.status != FileBytes::Status::Read)
+                state.SkipWithError("a course file cannot be read");
+            benchmark::DoNotOptimize(file.bytes.constData());
+            bytes += file.bytes.size();
         }
     }
     if (bytes != world->course.totalBytes)
