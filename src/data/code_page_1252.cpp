@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/code_page_1252.h"
 
+#include "data/untraced.h"
+
 #include <QStringEncoder>
 #include <array>
 #include <cstdint>
@@ -23,7 +25,7 @@ bool isIn0x80To0x9F(char byte)
 
 // Whether any byte is in 0x80..0x9F, eight bytes at a time: a byte is there when its top bit is
 // set and the two below it are clear.
-bool anyIn0x80To0x9F(QByteArrayView bytes)
+BEUGUNG_UNTRACED bool anyIn0x80To0x9F(QByteArrayView bytes)
 {
     constexpr std::uint64_t topBits = 0x8080808080808080u;
     const char *data = bytes.data();
@@ -42,6 +44,16 @@ bool anyIn0x80To0x9F(QByteArrayView bytes)
     return false;
 }
 
+// Puts the code page's characters where Latin-1 decoded `bytes` into `characters`.
+BEUGUNG_UNTRACED void patch0x80To0x9F(QByteArrayView bytes, char16_t *characters)
+{
+    const char *data = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (isIn0x80To0x9F(data[i]))
+            characters[i] = from0x80[static_cast<unsigned char>(data[i]) - 0x80];
+    }
+}
+
 } // namespace
 
 // Decoded by table: a file is decoded at every load, and the converter's set-up and per-byte
@@ -52,11 +64,7 @@ QString decodeCodePage1252(QByteArrayView bytes)
     QString text = QString::fromLatin1(bytes);
     if (!anyIn0x80To0x9F(bytes))
         return text;
-    char16_t *characters = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (isIn0x80To0x9F(bytes[i]))
-            characters[i] = from0x80[static_cast<unsigned char>(bytes[i]) - 0x80];
-    }
+    patch0x80To0x9F(bytes, reinterpret_cast<char16_t *>(text.data()));
     return text;
 }
 

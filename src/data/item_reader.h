@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/untraced.h"
+
 #include <QString>
 #include <algorithm>
 #include <bit>
@@ -62,19 +64,6 @@ private:
 
 // The scans and nextView are inline: they run for every item of a course, and a call per item
 // would pass each item through memory.
-
-// The scans' comparisons run once per character; traced by the fuzzer they would cost more than
-// the rest of a load. Their branches are covered through the callers.
-#if defined(__clang__)
-#define BEUGUNG_UNTRACED __attribute__((no_sanitize("coverage")))
-#elif defined(__has_attribute)
-#if __has_attribute(no_sanitize_coverage)
-#define BEUGUNG_UNTRACED __attribute__((no_sanitize_coverage))
-#endif
-#endif
-#ifndef BEUGUNG_UNTRACED
-#define BEUGUNG_UNTRACED
-#endif
 
 namespace item_scan {
 
