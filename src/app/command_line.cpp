@@ -35,13 +35,6 @@ StandardOptions::StandardOptions(QCommandLineParser &parser, QString program)
     m_parser.addOption(m_version);
 }
 
-std::optional<int> StandardOptions::answerHelpOrVersion(const QStringList &arguments,
-                                                        const QString &helpText)
-{
-    m_parser.parse(arguments); // unknown options are the later, full parse's business
-    return helpOrVersion(helpText);
-}
-
 std::optional<int> StandardOptions::helpOrVersion(const QString &helpText) const
 {
     if (m_parser.isSet(m_help)) {

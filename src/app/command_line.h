@@ -20,10 +20,6 @@ public:
     // for an option it does not know or one that lacks its value; nullopt to go on.
     std::optional<int> parse(const QStringList &arguments, const QString &helpText);
 
-    // Only --help and --version, before anything else runs (the trainer answers them without a
-    // display); any other option is left to a later parse.
-    std::optional<int> answerHelpOrVersion(const QStringList &arguments, const QString &helpText);
-
     // A usage error of the program's own (say, too many arguments): the German message and 2.
     int usageErrorExit(const QString &message) const;
 

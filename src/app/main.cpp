@@ -18,16 +18,14 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    if (const std::optional<int> done = answerTrainerHelpOrVersion(argc, argv))
-        return *done;
+    const TrainerCommandLine commandLine = parseTrainerCommandLine(argumentsOf(argc, argv));
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
     SessionEnd::holdSignalsBack();
     QApplication app(argc, argv);
     QTranslator qtGerman; // dialogs and message boxes speak German like the window
     if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
-    const TrainerCommandLine commandLine = parseTrainerCommandLine(QApplication::arguments());
-    if (commandLine.exitCode)
-        return *commandLine.exitCode;
     setWindowIcon(app);
 
     const QString programFolder = QCoreApplication::applicationDirPath();

@@ -34,23 +34,72 @@ void describe(QCommandLineParser &parser)
 
 } // namespace
 
-std::optional<int> answerTrainerHelpOrVersion(int argc, char *argv[])
+QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    describe(parser);
-    StandardOptions options(parser, u"beugungstraining"_s);
-    return options.answerHelpOrVersion(arguments, QString::fromUtf16(helpText));
+    return arguments;
 }
+
+namespace {
+
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    // What QApplication and its platform plugins take from the command line themselves.
+    static const QStringList withValue{u"platform"_s,
+                                       u"platformpluginpath"_s,
+                                       u"platformtheme"_s,
+                                       u"plugin"_s,
+                                       u"qwindowgeometry"_s,
+                                       u"geometry"_s,
+                                       u"qwindowtitle"_s,
+                                       u"title"_s,
+                                       u"qwindowicon"_s,
+                                       u"icon"_s,
+                                       u"session"_s,
+                                       u"display"_s,
+                                       u"name"_s,
+                                       u"visual"_s,
+                                       u"style"_s,
+                                       u"stylesheet"_s};
+    static const QStringList flags{u"reverse"_s, u"testability"_s, u"sync"_s,
+                                   u"nograb"_s,  u"dograb"_s,      u"widgetcount"_s};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (i == 0 || !argument.startsWith(u'-') || argument == u"--") {
+            kept << argument;
+            if (argument != u"--")
+                continue;
+            kept += arguments.mid(i + 1); // what follows are file names
+            break;
+        }
+        const QString name = argument.mid(argument.startsWith(u"--"_s) ? 2 : 1);
+        if (withValue.contains(name)) {
+            ++i; // its value
+            continue;
+        }
+        // Only these Qt also takes as -name=value.
+        const QString bare = name.section(u'=', 0, 0);
+        const bool joined = name.contains(u'=') &&
+                            (bare == u"style" || bare == u"stylesheet" || bare == u"qmljsdebugger");
+        if (flags.contains(name) || joined)
+            continue;
+        kept << argument;
+    }
+    return kept;
+}
+
+} // namespace
 
 TrainerCommandLine parseTrainerCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     describe(parser);
     StandardOptions options(parser, u"beugungstraining"_s);
-    if (const std::optional<int> done = options.parse(arguments, QString::fromUtf16(helpText)))
+    if (const std::optional<int> done =
+            options.parse(withoutQtOptions(arguments), QString::fromUtf16(helpText)))
         return {done, {}};
     const QStringList courses = parser.positionalArguments();
     if (courses.size() > 1)

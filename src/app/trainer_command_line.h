@@ -11,8 +11,9 @@ struct TrainerCommandLine {
     QString course;              // absolute path of the course to load at start-up, or empty
 };
 
-// --help and --version, answered before the window system starts, so they need no display.
-std::optional<int> answerTrainerHelpOrVersion(int argc, char *argv[]);
+// The program's arguments as text, the program's name first.
+QStringList argumentsOf(int argc, char *argv[]);
 
-// The whole command line, once Qt has taken out its own options (-platform, -style, ...).
+// The whole command line, parsed before the window system starts so that a usage error needs no
+// display. Qt's own options (-platform, -display, -style, ...) are left to QApplication.
 TrainerCommandLine parseTrainerCommandLine(const QStringList &arguments);

@@ -66,14 +66,13 @@ TEST(CommandLine, TheTrainersHelpNamesTheCourseArgumentAndTheScoreLog)
     EXPECT_TRUE(out.contains(u"~/.local/share/beugungstraining/"_s)) << out.toStdString();
 }
 
+// Without a display too: the trainer reads its whole command line before the window system.
 TEST(CommandLine, AnUnknownOptionIsAGermanUsageErrorWithExitCodeTwo)
 {
-    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
-    offscreen.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     for (const Program &p : programs) {
         for (const auto &[option, shown] :
              {std::pair{u"--gibtsnicht"_s, u"--gibtsnicht"_s}, std::pair{u"-q"_s, u"-q"_s}}) {
-            const ToolRun run = runTool(p.path, {option}, {}, offscreen);
+            const ToolRun run = runTool(p.path, {option}, {}, withoutDisplay());
             EXPECT_EQ(run.exitCode, 2) << p.name.toStdString() << ' ' << option.toStdString();
             EXPECT_TRUE(QString::fromUtf8(run.err).contains(p.name + u": Unbekannte Option „"_s +
                                                             shown + u"“. Siehe „"_s + p.name +
@@ -84,14 +83,23 @@ TEST(CommandLine, AnUnknownOptionIsAGermanUsageErrorWithExitCodeTwo)
     }
 }
 
+// Qt's own options and their values are Qt's: neither unknown options nor course files.
 TEST(CommandLine, TheTrainerTakesAtMostOneCourse)
 {
-    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
-    offscreen.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    const ToolRun run = runTool(programs[0].path, {u"a.ind"_s, u"b.ind"_s}, {}, offscreen);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(QString::fromUtf8(run.err).contains(u"Bitte höchstens eine Index-Datei angeben."_s))
-        << run.err.toStdString();
+    const QStringList cases[] = {
+        {u"a.ind"_s, u"b.ind"_s},
+        {u"-platform"_s, u"offscreen"_s, u"-style"_s, u"fusion"_s, u"a.ind"_s, u"b.ind"_s},
+        {u"--display"_s, u":7"_s, u"-style=fusion"_s, u"-reverse"_s, u"-qwindowtitle"_s,
+         u"Latein"_s, u"a.ind"_s, u"b.ind"_s},
+        {u"a.ind"_s, u"--"_s, u"-platform"_s},
+    };
+    for (const QStringList &arguments : cases) {
+        const ToolRun run = runTool(programs[0].path, arguments, {}, withoutDisplay());
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.err).toStdString(),
+                  "beugungstraining: Bitte höchstens eine Index-Datei angeben. Siehe "
+                  "„beugungstraining --help“.\n");
+    }
 }
 
 TEST(CommandLine, KursbauWithoutTheValueOfItsFolderOptionIsAUsageErrorAndWritesNothing)

@@ -120,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{u"diēs, -ēī m.", S::E, u"di", u"diei", G::Masculine},
         // blanks and tabs anywhere, a comment behind the line
         PlacementCase{u"\t lex ,\tlegis\tf.  Gesetz # Lektion 3", S::ConsonantMf, u"leg", u"legis",
-                      G::Feminine}));
+                      G::Feminine},
+        // no-break spaces, as lists copied from a PDF or a web dictionary hold them
+        PlacementCase{u"rex,\u00a0regis\u00a0m.", S::ConsonantMf, u"reg", u"regis", G::Masculine},
+        PlacementCase{u"ager,\u00a0-grī\u202fm.", S::OErAger, u"agr", u"agri", G::Masculine}));
 
 // Lines kursbau leaves out, each with its reason; empty lines and comments are no entries.
 TEST(VocabularyList, LeavesOutWhatItCannotReadOrDecideAndNamesTheLine)
@@ -231,23 +234,23 @@ TEST_P(Abbreviations, AreCompletedByTheDictionaryConvention)
         EXPECT_EQ(genitive.value_or(u"(keiner)"_s), QString::fromUtf16(c.genitive));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Abbreviations,
-                         ::testing::Values(AbbreviationCase{u"templum", u"i", u"templi"},
-                                           AbbreviationCase{u"puer", u"i", u"pueri"},
-                                           AbbreviationCase{u"corpus", u"oris", u"corporis"},
-                                           AbbreviationCase{u"nomen", u"inis", u"nominis"},
-                                           AbbreviationCase{u"manus", u"us", u"manus"},
-                                           AbbreviationCase{u"cornu", u"us", u"cornus"},
-                                           AbbreviationCase{u"dies", u"ei", u"diei"},
-                                           AbbreviationCase{u"mare", u"is", u"maris"},
-                                           AbbreviationCase{u"animal", u"is", u"animalis"},
-                                           AbbreviationCase{u"virgo", u"inis", u"virginis"},
-                                           AbbreviationCase{u"frater", u"tris", u"fratris"},
-                                           AbbreviationCase{u"ager", u"gri", u"agri"},
-                                           AbbreviationCase{u"coniunx", u"iugis", u"coniugis"},
-                                           AbbreviationCase{u"rex", u"is", u""},
-                                           AbbreviationCase{u"pax", u"cis", u""},
-                                           AbbreviationCase{u"rosa", u"i", u""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Abbreviations,
+    ::testing::Values(
+        AbbreviationCase{u"templum", u"i", u"templi"}, AbbreviationCase{u"puer", u"i", u"pueri"},
+        AbbreviationCase{u"corpus", u"oris", u"corporis"},
+        AbbreviationCase{u"nomen", u"inis", u"nominis"},
+        AbbreviationCase{u"manus", u"us", u"manus"}, AbbreviationCase{u"cornu", u"us", u"cornus"},
+        AbbreviationCase{u"dies", u"ei", u"diei"}, AbbreviationCase{u"mare", u"is", u"maris"},
+        AbbreviationCase{u"animal", u"is", u"animalis"},
+        AbbreviationCase{u"virgo", u"inis", u"virginis"},
+        AbbreviationCase{u"frater", u"tris", u"fratris"},
+        AbbreviationCase{u"ager", u"gri", u"agri"}, AbbreviationCase{u"ager", u"ri", u""},
+        AbbreviationCase{u"ager", u"i", u""}, AbbreviationCase{u"liber", u"i", u""},
+        AbbreviationCase{u"gener", u"eri", u"generi"}, AbbreviationCase{u"socer", u"i", u"soceri"},
+        AbbreviationCase{u"signifer", u"i", u"signiferi"}, AbbreviationCase{u"vir", u"i", u"viri"},
+        AbbreviationCase{u"coniunx", u"iugis", u"coniugis"}, AbbreviationCase{u"rex", u"is", u""},
+        AbbreviationCase{u"pax", u"cis", u""}, AbbreviationCase{u"rosa", u"i", u""}));
 
 TEST(GenderTokens, AreTheDictionaryAbbreviations)
 {

@@ -9,6 +9,7 @@
 #include "data/load_index_file.h"
 #include "drill/expected_form.h"
 #include "kursbau/course_plan.h"
+#include "tools/shared/course_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,6 +251,66 @@ TEST_F(Kursbau, RefusesToOverwriteFilesItDidNotWrite)
     EXPECT_TRUE(folder.read(u"neu/l.ind"_s).endsWith("e.txt,Eigenes,w.txt\r\n"));
 }
 
+// Two chapters in one folder share the bundled course's set file names: the second may not put
+// its words under the first one's index. Sets the first does not use are free.
+TEST_F(Kursbau, TwoListsInOneFolderNeverReplaceTheOtherCoursesWords)
+{
+    folder.write(u"lektion1.txt"_s, "rosa, -ae f.\nservus, -i m.\n");
+    folder.write(u"lektion2.txt"_s, "aqua, -ae f.\n");
+    folder.write(u"lektion3.txt"_s, "rex, regis m.\n");
+    ASSERT_EQ(run({u"lektion1.txt"_s, u"-o"_s, u"k"_s}).exitCode, 0);
+    const QByteArray firstWords = crlfLines({"rosa,ros,f", "# Ende"});
+
+    const ToolRun refused = run({u"lektion2.txt"_s, u"-o"_s, u"k"_s});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(refused.err)
+                    .startsWith(u"Fehler: k/a-Dekl-Woerter.txt gehört zum Kurs lektion1.ind in "
+                                u"diesem Ordner"_s))
+        << refused.err.toStdString();
+    EXPECT_EQ(folder.read(u"k/a-Dekl-Woerter.txt"_s), firstWords);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"k/lektion2.ind"_s)));
+
+    // The same list again, and a list of other sets, are fine.
+    EXPECT_EQ(run({u"lektion1.txt"_s, u"-o"_s, u"k"_s}).exitCode, 0);
+    EXPECT_EQ(run({u"lektion3.txt"_s, u"-o"_s, u"k"_s}).exitCode, 0);
+    EXPECT_EQ(folder.read(u"k/a-Dekl-Woerter.txt"_s), firstWords);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(u"k/lektion3.ind"_s)));
+    // ... and the first course may grow once the third is there.
+    folder.write(u"lektion1.txt"_s, "rosa, -ae f.\nservus, -i m.\nvia, -ae f.\n");
+    EXPECT_EQ(run({u"lektion1.txt"_s, u"-o"_s, u"k"_s}).exitCode, 0);
+    EXPECT_EQ(folder.read(u"k/a-Dekl-Woerter.txt"_s),
+              crlfLines({"rosa,ros,f", "via,vi,f", "# Ende"}));
+}
+
+// A disk that fills up part-way (here a file size limit) leaves the earlier course as it was.
+TEST_F(Kursbau, AWriteThatFailsPartWayLeavesTheFolderAsItWas)
+{
+    folder.write(u"l.txt"_s, "rosa, -ae f.\n");
+    ASSERT_EQ(run({u"l.txt"_s, u"-o"_s, u"kurs"_s}).exitCode, 0);
+    const QStringList before =
+        QDir(folder.filePath(u"kurs"_s)).entryList(QDir::Files | QDir::Hidden);
+    std::map<QString, QByteArray> bytes;
+    for (const QString &name : before)
+        bytes[name] = folder.read(u"kurs/"_s + name);
+
+    // The a-declension's words change first; the long o-declension set is over the limit.
+    QByteArray list = "rosa, -ae f.\nvia, -ae f.\n";
+    for (char a = 'a'; a < 'a' + 10; ++a) {
+        for (char b = 'a'; b < 'a' + 10; ++b)
+            list += QByteArray("dom") + a + b + "us, dom" + a + b + "i m.\n";
+    }
+    folder.write(u"l.txt"_s, list);
+    const ToolRun failed = runTool(u"/bin/bash"_s,
+                                   {u"-c"_s, u"trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\""_s,
+                                    kursbau, u"l.txt"_s, u"-o"_s, u"kurs"_s},
+                                   folder.path());
+    EXPECT_EQ(failed.exitCode, 1) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("kann nicht geschrieben werden")) << failed.err.toStdString();
+    EXPECT_EQ(QDir(folder.filePath(u"kurs"_s)).entryList(QDir::Files | QDir::Hidden), before);
+    for (const auto &[name, content] : bytes)
+        EXPECT_EQ(folder.read(u"kurs/"_s + name), content) << name.toStdString();
+}
+
 TEST_F(Kursbau, FailsWithExitCodeOneOnWhatItCannotDo)
 {
     const ToolRun missing = run({u"fehlt.txt"_s, u"-o"_s, u"kurs"_s});
@@ -361,16 +422,31 @@ TEST_F(KursbauLexicon, WarnsWhereTheLexiconGivesAnotherGenderOrOtherForms)
               u"noctibus (Datei l.txt, Zeile 3)\n"_s);
 }
 
-// Where the lexicon itself strays, school grammar is the measure: hiems is feminine.
+// Where the lexicon itself strays, school grammar is the measure: hiems is feminine. The warning
+// says whether the list repeats the lexicon's slip or differs from both.
 TEST_F(KursbauLexicon, ChecksTheLexiconsOwnSlipsAgainstSchoolGrammar)
 {
-    folder.write(u"l.txt"_s, "hiems, hiemis m.\nventer, ventris m.\n");
-    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(QString::fromUtf8(result.err),
-              u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: Geschlecht m statt f "
-              u"(so die Schulgrammatik; das Lexikon nennt hier irrtümlich m) (Datei l.txt, Zeile "
-              u"1)\n"_s);
+    const struct {
+        const char *list;
+        const char16_t *warning;
+    } cases[] = {
+        {"hiems, hiemis m.\nventer, ventris m.\n",
+         u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: Geschlecht m statt f (so die "
+         u"Schulgrammatik; auch das Lexikon nennt m, das ist dort ein bekannter Fehler) (Datei "
+         u"l.txt, Zeile 1)\n"},
+        {"hiems, hiemis m/f\n", u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: "
+                                u"Geschlecht m/f statt f (so die "
+                                u"Schulgrammatik; das Lexikon nennt m) (Datei l.txt, Zeile 1)\n"},
+        {"hiems, hiemis f.\n", u""},
+    };
+    for (const auto &c : cases) {
+        folder.write(u"l.txt"_s, c.list);
+        const ToolRun result =
+            run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+        const QString warning = QString::fromUtf16(c.warning);
+        EXPECT_EQ(result.exitCode, warning.isEmpty() ? 0 : 2) << c.list;
+        EXPECT_EQ(QString::fromUtf8(result.err).toStdString(), warning.toStdString());
+    }
 }
 
 TEST_F(KursbauLexicon, ANounTheLexiconLacksIsOnlyANote)

@@ -1,5 +1,7 @@
 #include "course_warnings.h"
 
+#include "tools/shared/course_text.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -7,11 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString quoted(const QString &text)
-{
-    return u"„"_s + text + u"“"_s;
-}
 
 bool isBlank(QChar c)
 {

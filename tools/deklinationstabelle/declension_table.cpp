@@ -3,6 +3,7 @@
 
 #include "data/case_table.h"
 #include "drill/expected_form.h"
+#include "tools/shared/course_text.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -15,21 +16,6 @@ namespace {
 
 constexpr int casesPerNumber = CaseTable::size / 2; // cases 1..5 Singular, 6..10 Plural
 constexpr std::size_t wordsPerBand = 3;             // words side by side on the HTML page
-
-QString genderLabel(GenderCode gender)
-{
-    switch (gender) {
-    case GenderCode::Masculine:
-        return u"m"_s;
-    case GenderCode::Feminine:
-        return u"f"_s;
-    case GenderCode::Common:
-        return u"m/f"_s;
-    case GenderCode::Neuter:
-        return u"n"_s;
-    }
-    return u"m"_s;
-}
 
 CaseTable filledCaseTable()
 {
@@ -170,7 +156,7 @@ QString wordByWord(const CaseTable &cases, const DeclensionSet &set)
 {
     QString text;
     for (const WordEntry &word : set.words.entries()) {
-        text += word.nominative + u" ("_s + genderLabel(word.gender) + u")\n"_s;
+        text += word.nominative + u" ("_s + genderToken(word.gender) + u")\n"_s;
         std::vector<QStringList> rows;
         for (int k = 1; k <= CaseTable::size; ++k)
             rows.push_back({cases.name(k), expectedForm(set.endings, word, k)});
@@ -258,7 +244,7 @@ QString declensionTableText(const QString &indexName, const DeclensionSets &sets
                 sourcesText(diagnostics, i, set) + u"\n\n"_s;
         const std::optional<QString> singular =
             casesBlock(cases, set, 1, u"Genus"_s,
-                       [](const WordEntry &word) { return genderLabel(word.gender); });
+                       [](const WordEntry &word) { return genderToken(word.gender); });
         const std::optional<QString> plural =
             casesBlock(cases, set, casesPerNumber + 1, u"Wort"_s,
                        [](const WordEntry &word) { return word.nominative; });
@@ -362,7 +348,7 @@ div.seite:last-child { break-after: auto; }
                 for (std::size_t w = first; w < end; ++w)
                     html += u"<th class=\"wort\" colspan=\"2\">"_s +
                             set.words[w].nominative.toString().toHtmlEscaped() + u"<span>"_s +
-                            genderLabel(set.words[w].gender) + u"</span></th>"_s;
+                            genderToken(set.words[w].gender) + u"</span></th>"_s;
                 html += freeCells + u"</tr>\n<tr><th class=\"frei\"></th>"_s;
                 for (std::size_t w = first; w < end; ++w)
                     html += u"<th class=\"zahl\">"_s + singular + u"</th><th class=\"zahl\">"_s +

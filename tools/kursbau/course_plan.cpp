@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_plan.h"
 
+#include "tools/shared/course_text.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -8,11 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString quoted(const QString &text)
-{
-    return u"„"_s + text + u"“"_s;
-}
 
 bool fitsCodePage1252(const QString &text)
 {
@@ -26,21 +23,6 @@ bool fitsCodePage1252(const QString &text)
 QString fileAndLine(const QString &fileName, int line)
 {
     return u" (Datei "_s + fileName + u", Zeile "_s + QString::number(line) + u')';
-}
-
-QString genderToken(GenderCode gender)
-{
-    switch (gender) {
-    case GenderCode::Masculine:
-        return u"m"_s;
-    case GenderCode::Feminine:
-        return u"f"_s;
-    case GenderCode::Common:
-        return u"m/f"_s;
-    case GenderCode::Neuter:
-        return u"n"_s;
-    }
-    return u"m"_s;
 }
 
 WordEntry wordOf(const PlacedNoun &noun)

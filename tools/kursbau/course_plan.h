@@ -34,7 +34,5 @@ CoursePlan planCourse(const QString &fileName, const QString &text);
 // The word as the trainer's word file holds it.
 WordEntry wordOf(const PlacedNoun &noun);
 
-QString genderToken(GenderCode gender);
-
 // " (Datei X, Zeile N)"
 QString fileAndLine(const QString &fileName, int line);

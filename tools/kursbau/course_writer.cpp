@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_writer.h"
 
+#include "tools/shared/course_text.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QStringEncoder>
+#include <filesystem>
+#include <system_error>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -86,14 +95,86 @@ std::vector<OutputFile> outputFiles(const CoursePlan &plan, const QString &index
     return files;
 }
 
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString &error)
+// Every other index in `dir` with the files it names (endings and words), in lower case: a
+// teacher's course copied from Windows may name them in another case.
+std::vector<std::pair<QString, QStringList>> otherIndexes(const QDir &dir, const QString &indexName)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error =
-        u"Fehler: Die Datei "_s + path + u" kann nicht geschrieben werden: "_s + file.errorString();
+    std::vector<std::pair<QString, QStringList>> indexes;
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files)) {
+        if (!info.fileName().endsWith(u".ind"_s, Qt::CaseInsensitive) ||
+            info.fileName().compare(indexName, Qt::CaseInsensitive) == 0)
+            continue;
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QStringDecoder decoder("windows-1252");
+        const QString text = decoder.decode(file.read(1 << 20));
+        QStringList named;
+        for (const QString &line : text.split(u'\n')) {
+            const QStringList fields = line.split(u',');
+            if (fields.size() < 2)
+                continue;
+            for (const QString &field : {fields.constFirst(), fields.constLast()}) {
+                QString name = field.trimmed();
+                name.remove(u'"');
+                named << name.toLower();
+            }
+        }
+        indexes.emplace_back(info.fileName(), named);
+    }
+    return indexes;
+}
+
+// A file written under a temporary name beside its target, renamed into place once every file
+// of the course is written, so a full disk leaves the folder as it was.
+struct StagedFile {
+    QString temporary;
+    QString target;
+};
+
+bool syncToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+bool stage(const QDir &dir, const QString &name, const QByteArray &bytes,
+           std::vector<StagedFile> &staged, QString &error)
+{
+    const QString target = dir.filePath(name);
+    QString reason;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temporary = dir.filePath(
+            u".kursbau-"_s + QString::number(QRandomGenerator::global()->generate64(), 36) + u'-' +
+            name);
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            reason = file.errorString();
+            if (file.exists())
+                continue; // another run's temporary name
+            break;
+        }
+        staged.push_back({temporary, target});
+        if (file.write(bytes) == bytes.size() && syncToDisk(file))
+            return true;
+        error = u"Fehler: Die Datei "_s + target + u" kann nicht geschrieben werden: "_s +
+                file.errorString() + u". Nichts wurde geschrieben."_s;
+        return false;
+    }
+    error = u"Fehler: Die Datei "_s + target + u" kann nicht geschrieben werden: "_s + reason +
+            u". Nichts wurde geschrieben."_s;
     return false;
+}
+
+void removeStaged(const std::vector<StagedFile> &staged, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < staged.size(); ++i)
+        QFile::remove(staged[i].temporary);
 }
 
 } // namespace
@@ -124,16 +205,48 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
                    u"angeben oder die Datei selbst entfernen."_s;
     }
 
-    QString error;
+    // Another course in this folder may use the same set files: replacing them would drill its
+    // pupils on this list's words.
+    const auto others = otherIndexes(dir, indexName);
     for (const OutputFile &file : files) {
-        if (!writeAtomically(dir.filePath(file.name), file.bytes, error))
+        for (const auto &[other, named] : others) {
+            if (named.contains(file.name.toLower()) &&
+                fileHash(dir.filePath(file.name)) != hashOf(file.bytes))
+                return u"Fehler: "_s + dir.filePath(file.name) + u" gehört zum Kurs "_s + other +
+                       u" in diesem Ordner; kursbau würde dessen Wörter ersetzen. Nichts wurde "
+                       u"geschrieben; bitte für "_s +
+                       indexName + u" einen eigenen Ordner angeben."_s;
+        }
+    }
+
+    QString error;
+    std::vector<StagedFile> staged;
+    for (const OutputFile &file : files) {
+        if (!stage(dir, file.name, file.bytes, staged, error)) {
+            removeStaged(staged);
             return error;
+        }
         record.insert(file.name, hashOf(file.bytes));
-        QByteArray recordBytes;
-        for (auto it = record.cbegin(); it != record.cend(); ++it)
-            recordBytes += it.value() + ' ' + it.key().toUtf8() + '\n';
-        if (!writeAtomically(recordPath, recordBytes, error))
-            return error;
+    }
+    QByteArray recordBytes;
+    for (auto it = record.cbegin(); it != record.cend(); ++it)
+        recordBytes += it.value() + ' ' + it.key().toUtf8() + '\n';
+    // The record goes last: a file in place before it is only refused, never lost.
+    if (!stage(dir, QString::fromUtf16(writtenFilesRecord), recordBytes, staged, error)) {
+        removeStaged(staged);
+        return error;
+    }
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        // Replaces the target in one step, on Windows too (unlike QFile::rename).
+        std::error_code failure;
+        std::filesystem::rename(staged[i].temporary.toStdU16String(),
+                                staged[i].target.toStdU16String(), failure);
+        if (failure) {
+            removeStaged(staged, i);
+            return u"Fehler: Die Datei "_s + staged[i].target +
+                   u" kann nicht an ihren Platz gebracht werden: "_s +
+                   QString::fromLocal8Bit(failure.message()) + u'.';
+        }
     }
     return std::nullopt;
 }

@@ -8,9 +8,11 @@
 
 // Writes the index file `indexName` and the files of every set that got words into `folder`
 // (created when missing), in code page 1252 with CR LF, the bundled course's layout. A file that
-// exists and was not written by an earlier run (or was changed since) is never overwritten: then
-// nothing is written and the German reason is returned. The record of what was written is the
-// file ".kursbau" in the folder.
+// exists and was not written by an earlier run (or was changed since), or that another index in
+// the folder names, is never overwritten: then nothing is written and the German reason is
+// returned. Every file is written under a temporary name first and renamed at the end, so a failed
+// write leaves the folder as it was. The record of what was written is the file ".kursbau" in the
+// folder.
 std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder,
                                    const QString &indexName);
 

@@ -3,6 +3,7 @@
 
 #include "data/case_table.h"
 #include "drill/expected_form.h"
+#include "tools/shared/course_text.h"
 
 #include <QHash>
 #include <limits>
@@ -52,11 +53,6 @@ bool gendersAgree(GenderCode course, GenderCode lexicon)
            (lexiconCommon && course != GenderCode::Neuter);
 }
 
-QString genderText(GenderCode gender)
-{
-    return genderToken(gender);
-}
-
 // The differences between the course's forms and one lexicon entry, in German; empty when none.
 QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &entry,
                         const LexiconSlip *slip)
@@ -64,14 +60,21 @@ QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &e
     QStringList found;
     const GenderCode gender = noun.entry.gender;
     if (slip && slip->gender) {
-        if (*slip->gender != gender)
-            found << u"Geschlecht "_s + genderText(gender) + u" statt "_s +
-                         genderText(*slip->gender) +
-                         u" (so die Schulgrammatik; das Lexikon nennt "
-                         u"hier irrtümlich "_s +
-                         (entry.gender ? genderText(*entry.gender) : u"keines"_s) + u')';
+        // School grammar decides; the list's gender may even be the lexicon's slip.
+        if (*slip->gender != gender) {
+            QString lexicon;
+            if (entry.gender == gender)
+                lexicon = u"auch das Lexikon nennt "_s + genderToken(gender) +
+                          u", das ist dort ein bekannter Fehler"_s;
+            else
+                lexicon = u"das Lexikon nennt "_s +
+                          (entry.gender ? genderToken(*entry.gender) : u"keines"_s);
+            found << u"Geschlecht "_s + genderToken(gender) + u" statt "_s +
+                         genderToken(*slip->gender) + u" (so die Schulgrammatik; "_s + lexicon +
+                         u')';
+        }
     } else if (entry.gender && !gendersAgree(gender, *entry.gender)) {
-        found << u"Geschlecht "_s + genderText(gender) + u" statt "_s + genderText(*entry.gender);
+        found << u"Geschlecht "_s + genderToken(gender) + u" statt "_s + genderToken(*entry.gender);
     }
     if (entry.pluralOnly)
         found << u"im Lexikon nur im Plural"_s;

@@ -41,7 +41,8 @@ lassen, bleiben mit einer Warnung (Datei und Zeile) draußen.
 
 Geschrieben werden ORDNER/<Name der Liste>.ind und die Dateien der Sätze, die
 Wörter bekommen (Codepage 1252, CR LF). Dateien, die kursbau nicht selbst
-geschrieben hat, werden nie überschrieben.
+geschrieben hat, werden nie überschrieben, ebenso wenig die Sätze eines anderen
+Kurses im selben Ordner.
 
 Mit --lexikon wird jedes Wort im Lexikon von Collatinus (Debian-Paket
 collatinus) nachgeschlagen: eine Warnung, wo es ein anderes Geschlecht oder

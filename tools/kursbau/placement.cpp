@@ -2,6 +2,7 @@
 #include "placement.h"
 
 #include "latin_text.h"
+#include "tools/shared/course_text.h"
 
 #include <QStringList>
 
@@ -10,11 +11,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Result = std::variant<Placement, PlacementProblem>;
-
-QString quoted(const QString &text)
-{
-    return u"„"_s + text + u"“"_s;
-}
 
 PlacementProblem notFitting(const VocabularyEntry &entry)
 {

@@ -2,6 +2,7 @@
 #include "vocabulary_line.h"
 
 #include "latin_text.h"
+#include "tools/shared/course_text.h"
 
 #include <QRegularExpression>
 
@@ -9,9 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString quoted(const QString &text)
+// Nouns in -er of the o-declension that keep their e (puer, pueri), and compounds in -fer and
+// -ger (signifer, armiger). Most others drop it (ager, agri), so a bare "-i" is completed only for
+// these.
+bool keepsItsE(const QString &nominative)
 {
-    return u"„"_s + text + u"“"_s;
+    static const QStringList nouns{u"puer"_s, u"gener"_s, u"socer"_s, u"vesper"_s, u"adulter"_s};
+    const QString lower = nominative.toLower();
+    return nouns.contains(lower) || lower.endsWith(u"ifer"_s) || lower.endsWith(u"iger"_s);
 }
 
 // The ending a bare abbreviation replaces, or nothing when the nominative keeps its end.
@@ -31,8 +37,10 @@ std::optional<QString> bareCompletion(const QString &nominative, const QString &
     if (ending == u"us")
         return replacing({u"us"_s, u"u"_s});
     if (ending == u"i") {
-        if (nominative.endsWith(u"er"_s) || nominative.endsWith(u"ir"_s))
-            return nominative + ending; // puer, -ī; vir, -ī
+        if (nominative.endsWith(u"ir"_s) || keepsItsE(nominative))
+            return nominative + ending; // vir, -ī; puer, -ī
+        if (nominative.endsWith(u"er"_s))
+            return std::nullopt; // ager, -ī: agrī or agerī, the list does not say
         return replacing({u"us"_s, u"um"_s});
     }
     if (ending == u"is") {
@@ -57,6 +65,9 @@ std::optional<QString> completedGenitive(const QString &nominative, const QStrin
         return bareCompletion(nominative, abbreviation);
 
     const QChar first = abbreviation.front();
+    // "ager, -rī" may mean agrī or agerī; "-grī" and "-erī" say which.
+    if (abbreviation == u"ri" && nominative.endsWith(u"er"_s))
+        return std::nullopt;
     if (!isLatinVowel(first)) {
         const qsizetype at = nominative.lastIndexOf(first);
         if (at < 1)
@@ -111,7 +122,9 @@ VocabularyLine readVocabularyLine(const QString &line)
     if (comma < 0)
         return LineProblem{u"kein Genitiv: erwartet wird „Nominativ, Genitiv Geschlecht“"_s};
     const QString nominative = withoutLengthMarks(text.left(comma).trimmed());
-    static const QRegularExpression separators(u"[\\s,]+"_s);
+    // Any Unicode blank separates: lists pasted from PDFs hold no-break spaces.
+    static const QRegularExpression separators(u"[\\s,]+"_s,
+                                               QRegularExpression::UseUnicodePropertiesOption);
     const QStringList rest = text.mid(comma + 1).split(separators, Qt::SkipEmptyParts);
     if (!isSingleWord(nominative))
         return LineProblem{u"Nominativ "_s + quoted(nominative) + u" ist kein einzelnes Wort"_s};
