@@ -46,16 +46,15 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// The last name of a Windows path: after the last separator, or after "C:" in "C:name".
+} // namespace
+
 QString windowsFileName(const QString &written)
 {
     const qsizetype separator = std::max(written.lastIndexOf(u'/'), written.lastIndexOf(u'\\'));
     if (separator >= 0)
         return written.sliced(separator + 1);
-    return written.sliced(2);
+    return written.size() >= 2 && written[1] == u':' ? written.sliced(2) : written;
 }
-
-} // namespace
 
 bool isWindowsOnlyPath(const QString &written)
 {

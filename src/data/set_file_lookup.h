@@ -26,5 +26,9 @@ std::optional<FoundSetFile> findSetFile(const QDir &indexFolder, const QString &
 // True for a path that names a drive or a server, which never exists on this system.
 bool isWindowsOnlyPath(const QString &written);
 
+// The last name of a path written on Windows: after its last "\" or "/", or after the drive in
+// "C:name".
+QString windowsFileName(const QString &written);
+
 // The entries of `folder` whose names equal `name` without regard to case.
 QStringList namesIgnoringCase(const QDir &folder, const QString &name);

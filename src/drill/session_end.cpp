@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <pthread.h>
 #include <stdexcept>
@@ -20,11 +21,13 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<SessionEnd *> currentSessionEnd{nullptr};
 std::function<void()> *rowAtExit = nullptr;
 
+constexpr int handledSignalNumbers[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
 sigset_t handledSignals()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+    for (const int signalNumber : handledSignalNumbers)
         sigaddset(&set, signalNumber);
     return set;
 }
@@ -42,11 +45,11 @@ extern "C" void forwardSignal(int signalNumber)
 } // namespace
 
 SessionEnd::SessionEnd(std::function<void()> closeWindow, std::function<void()> writeRowAtExit)
-    : m_closeWindow(std::move(closeWindow)),
-      m_writeRowAtExit(std::move(writeRowAtExit)), m_handled{{SIGTERM, false, {}},
-                                                             {SIGHUP, false, {}},
-                                                             {SIGINT, false, {}}}
+    : m_closeWindow(std::move(closeWindow)), m_writeRowAtExit(std::move(writeRowAtExit))
 {
+    static_assert(std::size(handledSignalNumbers) == std::tuple_size_v<decltype(m_handled)>);
+    for (std::size_t i = 0; i < m_handled.size(); ++i)
+        m_handled[i] = {handledSignalNumbers[i], false, {}};
     SessionEnd *expected = nullptr;
     if (!currentSessionEnd.compare_exchange_strong(expected, this))
         throw std::logic_error("only one SessionEnd at a time");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <functional>
 #include <memory>
 #include <signal.h>
@@ -10,10 +11,10 @@ class QSocketNotifier;
 
 // The ways a session ends other than the window's own close command, turned into a normal
 // shut-down so that the score row is written once:
-// - SIGTERM (logout, systemd), SIGHUP (a closed terminal) and SIGINT (Ctrl+C) close the window
-//   from the event loop. The handler only writes a byte into a pipe. A signal that was ignored
-//   when the program started (nohup, a background job) stays ignored. A second signal while the
-//   shut-down waits in a message box ends that wait.
+// - SIGTERM (logout, systemd), SIGHUP (a closed terminal), SIGINT (Ctrl+C) and SIGQUIT (Ctrl+\)
+//   close the window from the event loop. The handler only writes a byte into a pipe. A signal
+//   that was ignored when the program started (nohup, a background job) stays ignored. A second
+//   signal while the shut-down waits in a message box ends that wait.
 // - A lost display: Qt then ends the process with exit(), so the row is written on the way out.
 // The session manager's request to quit needs nothing here: Qt answers it by closing the windows.
 // One instance at a time, alive while the window is.
@@ -22,7 +23,7 @@ public:
     SessionEnd(std::function<void()> closeWindow, std::function<void()> writeRowAtExit);
     ~SessionEnd() override;
 
-    // Called first thing in main(): holds the three signals back in this thread and in every
+    // Called first thing in main(): holds these signals back in this thread and in every
     // thread started after it, until a SessionEnd exists to handle them. A logout during start-up
     // then still closes the trainer normally, and no thread of Qt's ever runs the handler.
     static void holdSignalsBack();
@@ -43,6 +44,6 @@ private:
         bool installed;
         struct sigaction previous;
     };
-    Handled m_handled[3];
+    std::array<Handled, 4> m_handled{};
     int m_signalsSeen = 0;
 };

@@ -91,8 +91,12 @@ void Trainer::check()
     m_window.cmdKorr->setEnabled(!solved);
     m_window.cmdNeu->setEnabled(solved);
     QPushButton *next = solved ? m_window.cmdNeu : m_window.cmdKorr;
-    describeWithKey(next, checkResultDescription(textRight, genderRight, hintUsed(m_window.cmdHelp),
-                                                 questionPoints));
+    const GivenAnswer given{m_window.txtLösung->text(),
+                            genderBoxState(m_window.chkMaskulinum) == GenderBoxState::Ticked,
+                            genderBoxState(m_window.chkFemininum) == GenderBoxState::Ticked,
+                            genderBoxState(m_window.chkNeutrum) == GenderBoxState::Ticked};
+    describeWithKey(next, checkResultDescription(given, textRight, genderRight,
+                                                 hintUsed(m_window.cmdHelp), questionPoints));
     next->setFocus();
     m_window.cmdCheck->setEnabled(false);
     m_window.cmdHelp->setEnabled(false);

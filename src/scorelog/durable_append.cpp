@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // The system calls are used directly: QFile buffers, so a failed flush leaves part of a row in the
 // file, and its resize() and remove() then fail without saying so. Nor does Qt offer O_TMPFILE,
@@ -29,8 +30,18 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
+    FileDescriptor(FileDescriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(FileDescriptor &&other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
 
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
@@ -103,6 +114,18 @@ QByteArray folderOf(const QByteArray &path)
     return path.left(slash);
 }
 
+// Creating a file in place holds this lock on the folder until heading and row are written, and a
+// trainer that finds the file empty waits for it, so no row lands above the heading. Always taken
+// before the file's own lock.
+// An invalid descriptor when the folder cannot be opened or locked: the file's lock still holds.
+FileDescriptor lockFolderOf(const QByteArray &path)
+{
+    FileDescriptor fd(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid() && !lockExclusive(fd.get()))
+        return FileDescriptor();
+    return fd;
+}
+
 // A new name in a folder lasts a crash only once the folder itself is on the disk.
 void syncFolder(const QByteArray &folder)
 {
@@ -170,6 +193,17 @@ Attempt appendToExisting(const QByteArray &path, const QByteArray &row,
     lockExclusive(fd.get());
     if (::fstat(fd.get(), &st) != 0)
         return failed(errno, true);
+    FileDescriptor folderLock;
+    if (st.st_size == 0 && st.st_nlink > 0) {
+        // Empty: a trainer creating it in place may hold the folder's lock until its heading and
+        // row are in. The file's lock is let go first, as the creator takes the folder's before
+        // it. An empty file that nobody is writing gets only the row, like any existing one.
+        ::flock(fd.get(), LOCK_UN);
+        folderLock = lockFolderOf(path);
+        lockExclusive(fd.get());
+        if (::fstat(fd.get(), &st) != 0)
+            return failed(errno, true);
+    }
     if (st.st_nlink == 0)
         return retry(); // a trainer that could not finish creating it took it back while we waited
     return appendRow(fd.get(), st.st_size, row, calls);
@@ -257,10 +291,12 @@ std::optional<Attempt> createNamedThenLink(const QByteArray &path, const QByteAr
 }
 
 // For file systems without hard links: the file is created under its own name and written at
-// once, locked, so a trainer that opens it meanwhile waits and then finds it whole or gone.
+// once, with the folder locked, so a trainer that finds it empty meanwhile waits and then finds it
+// whole or gone.
 Attempt createInPlace(const QByteArray &path, const QByteArray &heading, const QByteArray &row,
                       const FileSystemCalls &calls)
 {
+    const FileDescriptor folderLock = lockFolderOf(path);
     const FileDescriptor fd(::open(
         path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.valid())
@@ -272,8 +308,8 @@ Attempt createInPlace(const QByteArray &path, const QByteArray &heading, const Q
         return failed(errno);
     }
     if (st.st_size > 0) {
-        // Another trainer opened and locked it in the instant before us and has written its row;
-        // the file is an existing one now.
+        // Someone wrote to it without the folder's lock (a trainer on a file system that refuses
+        // locks): it is an existing file now.
         return appendRow(fd.get(), st.st_size, row, calls);
     }
     if (const int error = writeAndSync(calls, fd.get(), QByteArray(heading + row))) {

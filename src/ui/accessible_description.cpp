@@ -15,6 +15,19 @@ QString pointsText(int points)
     return QString::number(points) + (points == 1 || points == -1 ? u" Punkt"_s : u" Punkte"_s);
 }
 
+// The genders by their letters, joined by "/": "m/f".
+QString gendersText(bool masculine, bool feminine, bool neuter)
+{
+    QStringList genders;
+    if (masculine)
+        genders << u"m"_s;
+    if (feminine)
+        genders << u"f"_s;
+    if (neuter)
+        genders << u"n"_s;
+    return genders.join(u'/');
+}
+
 } // namespace
 
 void setControlKey(QWidget *control, const QString &key)
@@ -36,25 +49,25 @@ void describeWithKey(QWidget *control, const QString &news)
         control->setAccessibleDescription(description);
 }
 
-QString checkResultDescription(bool formRight, bool genderRight, bool hintUsed, int points)
+QString checkResultDescription(const GivenAnswer &given, bool formRight, bool genderRight,
+                               bool hintUsed, int points)
 {
     const QString score = (hintUsed ? u"mit Tipp "_s : QString()) + pointsText(points);
     if (formRight && genderRight)
         return u"richtig, "_s + score;
-    const QString wrong = !formRight && !genderRight ? u"die Form und das Geschlecht"_s
-                          : !formRight               ? u"die Form"_s
-                                                     : u"das Geschlecht"_s;
-    return u"falsch: %1, %2"_s.arg(wrong, score);
+    QStringList wrong;
+    if (!formRight)
+        wrong << (given.form.isEmpty() ? u"die Form (nichts eingegeben)"_s
+                                       : u"die Form (eingegeben: %1)"_s.arg(given.form));
+    if (!genderRight) {
+        const QString ticked = gendersText(given.masculine, given.feminine, given.neuter);
+        wrong << (ticked.isEmpty() ? u"das Geschlecht (nichts angekreuzt)"_s
+                                   : u"das Geschlecht (angekreuzt: %1)"_s.arg(ticked));
+    }
+    return u"falsch: %1, %2"_s.arg(wrong.join(u" und "_s), score);
 }
 
 QString correctionDescription(const QString &form, bool masculine, bool feminine, bool neuter)
 {
-    QStringList genders;
-    if (masculine)
-        genders << u"m"_s;
-    if (feminine)
-        genders << u"f"_s;
-    if (neuter)
-        genders << u"n"_s;
-    return u"Richtig wäre: %1, %2"_s.arg(form, genders.join(u'/'));
+    return u"Richtig wäre: %1, %2"_s.arg(form, gendersText(masculine, feminine, neuter));
 }

@@ -254,12 +254,15 @@ bool frmHaupt::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (key->isAutoRepeat())
-            return enter; // a held Enter would otherwise check, correct and ask on and on
-        m_pressedKeys.insert(key->key());
         const Qt::KeyboardModifiers modifiers = key->modifiers();
+        // Ctrl+Alt is AltGr on Windows, which types characters.
         const bool altOnly =
             modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier);
+        // A held Enter would otherwise check, correct and ask on and on; a held Alt+letter would
+        // type its letter on every repeat, as its first press no longer types.
+        if (key->isAutoRepeat())
+            return enter || (altOnly && !key->text().isEmpty());
+        m_pressedKeys.insert(key->key());
         if (altOnly && handleAccessKey(key->key()))
             return true;
         if (watched != txtLösung)

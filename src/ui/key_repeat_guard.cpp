@@ -73,10 +73,10 @@ bool KeyRepeatGuard::handlePress(QObject *target, const QKeyEvent &press)
         return true;
     }
     // A new stroke of a key whose release was waiting: that release was real, and comes first.
+    // The press has a timestamp of its own (a repeat's pair shares one), which proves it even
+    // before the key state was asked, as when both strokes queued up while the trainer was busy.
     std::vector<Release> real;
-    const auto sameKey = [&](const Release &held) {
-        return held.keyStillDown && held.key == press.key();
-    };
+    const auto sameKey = [&](const Release &held) { return held.key == press.key(); };
     std::copy_if(m_held.begin(), m_held.end(), std::back_inserter(real), sameKey);
     std::erase_if(m_held, sameKey);
     for (const Release &release : real)

@@ -17,8 +17,8 @@
 //
 // Installed as an event filter (after every other filter, so it runs first), the guard holds back
 // each release that carries a timestamp and asks the window system whether the key is still down.
-// While it is, the release waits for the key's next press: one with the same timestamp makes the
-// pair a repeat (the release is dropped, the press goes on marked as auto-repeated), any other
+// The key's next press decides a waiting release, asked or not: one with the same timestamp makes
+// the pair a repeat (the release is dropped, the press goes on marked as auto-repeated), any other
 // press means the key was let go in between (the release goes on first). A key that is up lets
 // its release go on at once. Where the window system cannot be asked, a release goes on once
 // everything already sent with it has been delivered. Events without a timestamp (0) cannot be

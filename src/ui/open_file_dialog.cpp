@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/open_file_dialog.h"
 
+#include "ui/key_repeat_guard.h"
+
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +31,35 @@ OpenFileDialog::OpenFileDialog(QWidget *parent, const QString &title, const QStr
     // A typed name that does not exist comes back too, so the Load command reports it itself.
     setFileMode(QFileDialog::AnyFile);
     setAcceptMode(QFileDialog::AcceptOpen);
+    m_nameField = findChild<QLineEdit *>(u"fileNameEdit"_s);
+    if (m_nameField) {
+        m_nameField->installEventFilter(this);
+        // Installed last, so it runs first: the filter sees X's auto-repeat marked, whatever
+        // the load.
+        m_nameField->installEventFilter(new KeyRepeatGuard(this));
+    }
+}
+
+bool OpenFileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_nameField)
+        return QFileDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->isAutoRepeat())
+            return !m_pressedKeys.contains(key->key());
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        // Alt+letter is an access key, never text; Ctrl+Alt is AltGr on Windows, which types.
+        if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+            !key->text().isEmpty())
+            return true;
+        m_pressedKeys.insert(key->key());
+    } else if (event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            m_pressedKeys.remove(key->key());
+    }
+    return QFileDialog::eventFilter(watched, event);
 }
 
 QString OpenFileDialog::chosenFile() const

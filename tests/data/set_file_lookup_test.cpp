@@ -87,11 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "BUNGEN\\W\xD6RTER.TXT"}),
                    2,
                    {{u"Übungen/wörter.txt", M::byCase}}},
-        CourseCase{"the_exact_name_rules_over_a_name_in_another_case",
-                   {{u"a.txt", aEndings}, {u"A.txt", nineEndings}, {u"w.txt", twoWords}},
-                   crlfLines({"a.txt,A,w.txt"}),
+        // The exact folder wins over its twin in another case, and the file is then found by
+        // case inside it.
+        CourseCase{"the_exact_folder_name_rules_over_one_in_another_case",
+                   {{u"kurs/a.txt", aEndings}, {u"KURS/b.txt", nineEndings}, {u"w.txt", twoWords}},
+                   crlfLines({"kurs\\A.TXT,A,w.txt"}),
                    2,
-                   {}},
+                   {{u"kurs/a.txt", M::byCase}}},
         CourseCase{"names_that_differ_only_in_case_match_none",
                    {{u"a.txt", aEndings}, {u"Woerter.txt", twoWords}, {u"WOERTER.txt", twoWords}},
                    crlfLines({"a.txt,A,woerter.txt"}),

@@ -71,9 +71,9 @@ struct DefaultDisposition {
     ~DefaultDisposition() { ::sigaction(signalNumber, &before, nullptr); }
 };
 
-TEST(SessionEnd, TermHupAndIntCloseTheWindowAndWriteOneRow)
+TEST(SessionEnd, TermHupIntAndQuitCloseTheWindowAndWriteOneRow)
 {
-    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signalNumber));
         const DefaultDisposition byDefault(signalNumber);
         Session s;
@@ -143,23 +143,27 @@ TEST(SessionEnd, TheRowAtExitIsWrittenOnceWhenTheWindowNeverClosed)
 
 TEST(SessionEnd, ASignalIgnoredAtStartStaysIgnored)
 {
-    // nohup starts a program with SIGHUP ignored: the user asked it to outlive the terminal.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
-    {
-        Session s;
-        s.t.start(s.course());
-        ::raise(SIGHUP);
-        QTest::qWait(50);
-        EXPECT_EQ(s.t.processEnds, 0);
-        EXPECT_TRUE(s.t.window.isVisible());
-        s.t.window.close();
+    // nohup starts a program with SIGHUP ignored: the user asked it to outlive the terminal. A
+    // shell starts background jobs with SIGINT and SIGQUIT ignored.
+    for (const int signalNumber : {SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before {};
+        ASSERT_EQ(::sigaction(signalNumber, &ignore, &before), 0);
+        {
+            Session s;
+            s.t.start(s.course());
+            ::raise(signalNumber);
+            QTest::qWait(50);
+            EXPECT_EQ(s.t.processEnds, 0);
+            EXPECT_TRUE(s.t.window.isVisible());
+            s.t.window.close();
+        }
+        struct sigaction after {};
+        ::sigaction(signalNumber, &before, &after);
+        EXPECT_EQ(after.sa_handler, SIG_IGN) << "restored when the session ended";
     }
-    struct sigaction after {};
-    ::sigaction(SIGHUP, &before, &after);
-    EXPECT_EQ(after.sa_handler, SIG_IGN) << "restored when the session ended";
 }
 
 TEST(SessionEnd, TheFormerHandlersComeBackAfterwards)

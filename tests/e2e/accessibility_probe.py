@@ -157,7 +157,8 @@ mark = len(events)
 type_text("tempora")
 keys("F1", "Return")
 check_focus("push button", "Korrektur",
-            "falsch: die Form und das Geschlecht, 0 Punkte. Taste F7", mark)
+            "falsch: die Form (eingegeben: tempora) und das Geschlecht (angekreuzt: m),"
+            " 0 Punkte. Taste F7", mark)
 pump(lambda: possible_points.name == "3", "possible points 3")
 if not any(e[0] == "name" and e[3] == "3" for e in events[mark:]):
     fail("the possible points changed without a name-change event")

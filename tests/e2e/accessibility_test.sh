@@ -20,14 +20,9 @@ skip() {
     exit 77
 }
 
-DBUS_PID=
 stop_bus() {
     cleanup
-    # The accessibility bus and its registry end with the session bus that started them.
-    if [[ -n $DBUS_PID ]] && kill -0 "$DBUS_PID" 2>/dev/null; then
-        kill "$DBUS_PID" 2>/dev/null || true
-        wait "$DBUS_PID" 2>/dev/null || true
-    fi
+    stop_session_bus
 }
 trap stop_bus EXIT
 
@@ -37,22 +32,7 @@ printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind
 start_xvfb
 
 step "a session bus of our own, then the accessibility bus"
-export XDG_RUNTIME_DIR=$E2E_TMP/runtime
-dbus-daemon --session --nofork --nopidfile --print-address=3 \
-    3>"$E2E_TMP/bus-address" >"$E2E_TMP/dbus.log" 2>&1 &
-DBUS_PID=$!
-deadline=$((SECONDS + E2E_DEADLINE))
-until grep -q $'\n' "$E2E_TMP/bus-address" 2>/dev/null; do
-    kill -0 "$DBUS_PID" 2>/dev/null || skip "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
-    ((SECONDS < deadline)) || skip "the session bus gave no address within ${E2E_DEADLINE}s"
-    sleep 0.05
-done
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-# Asking for the address starts the accessibility bus before the program looks for it.
-dbus-send --session --print-reply --reply-timeout=$((E2E_DEADLINE * 1000)) --dest=org.a11y.Bus \
-    /org/a11y/bus org.a11y.Bus.GetAddress >"$E2E_TMP/a11y-address" 2>&1 ||
-    skip "the accessibility bus did not start: $(cat "$E2E_TMP/a11y-address")"
+start_session_buses skip
 
 step "the program with the AT-SPI bridge on"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -223,6 +223,38 @@ check_narrow_heading() {
         fail "Bilanz.txt does not start with the narrow heading"
 }
 
+# Starts a session bus of its own (its pid in DBUS_PID, for stop_session_bus) and, by asking for
+# its address, the accessibility bus before the program looks for it. Where either cannot start,
+# calls $1 (fail, or a test's skip) with the reason.
+DBUS_PID=
+start_session_buses() {
+    local give_up=$1
+    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$E2E_TMP/runtime}
+    dbus-daemon --session --nofork --nopidfile --print-address=3 \
+        3>"$E2E_TMP/bus-address" >"$E2E_TMP/dbus.log" 2>&1 &
+    DBUS_PID=$!
+    local deadline=$((SECONDS + E2E_DEADLINE))
+    until grep -q $'\n' "$E2E_TMP/bus-address" 2>/dev/null; do
+        kill -0 "$DBUS_PID" 2>/dev/null ||
+            "$give_up" "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
+        ((SECONDS < deadline)) || "$give_up" "the session bus gave no address within ${E2E_DEADLINE}s"
+        sleep 0.05
+    done
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
+    dbus-send --session --print-reply --reply-timeout=$((E2E_DEADLINE * 1000)) --dest=org.a11y.Bus \
+        /org/a11y/bus org.a11y.Bus.GetAddress >"$E2E_TMP/a11y-address" 2>&1 ||
+        "$give_up" "the accessibility bus did not start: $(cat "$E2E_TMP/a11y-address")"
+}
+
+# Ends the session bus of start_session_buses; the accessibility bus and its registry end with it.
+stop_session_bus() {
+    if [[ -n $DBUS_PID ]] && kill -0 "$DBUS_PID" 2>/dev/null; then
+        kill "$DBUS_PID" 2>/dev/null || true
+        wait "$DBUS_PID" 2>/dev/null || true
+    fi
+}
+
 # A set in folder $1 whose every case expects "tempus" and the gender n: ten empty endings and one
 # neuter word whose nominative is its stem, so no random draw changes the right answer.
 write_tempus_set() {

@@ -15,7 +15,6 @@ for tool in dbus-daemon dbus-send orca speech-dispatcher; do
     command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages orca, speech-dispatcher)"
 done
 
-DBUS_PID=
 ORCA_PID=
 stop_all() {
     [[ -e ${ORCA_LOG:-} ]] && cp "$ORCA_LOG" "$BEUGUNG_E2E_ARTIFACTS/orca.debug"
@@ -33,11 +32,7 @@ stop_all() {
         [[ -e $pidfile ]] && kill "$(cat "$pidfile")" 2>/dev/null || true
     done
     cleanup
-    # The accessibility bus and its registry end with the session bus.
-    if [[ -n $DBUS_PID ]] && kill -0 "$DBUS_PID" 2>/dev/null; then
-        kill "$DBUS_PID" 2>/dev/null || true
-        wait "$DBUS_PID" 2>/dev/null || true
-    fi
+    stop_session_bus
 }
 trap stop_all EXIT
 
@@ -63,18 +58,7 @@ sed -i "s|SPOKEN_FILE|$SPOKEN|" "$SPEECHD_CONFIG/datei.conf"
 printf 'AddModule "datei" "sd_generic" "%s"\nDefaultModule datei\nAudioOutputMethod "libao"\n' \
     "$SPEECHD_CONFIG/datei.conf" >"$SPEECHD_CONFIG/speechd.conf"
 
-dbus-daemon --session --nofork --nopidfile --print-address=3 \
-    3>"$E2E_TMP/bus-address" >"$E2E_TMP/dbus.log" 2>&1 &
-DBUS_PID=$!
-deadline=$((SECONDS + E2E_DEADLINE))
-until grep -q $'\n' "$E2E_TMP/bus-address" 2>/dev/null; do
-    ((SECONDS < deadline)) || fail "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
-    sleep 0.05
-done
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null || fail "the accessibility bus did not start"
+start_session_buses fail
 
 ORCA_LOG=$E2E_TMP/orca.debug
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 orca --replace -u "$E2E_TMP/orca-prefs" \

@@ -20,6 +20,7 @@
 #include <latch>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -145,6 +146,47 @@ TEST(DurableAppend, AWriteCutShortOnANewFileLeavesNoFile)
     }
 }
 
+TEST(DurableAppend, ATrainerThatFindsTheFileJustCreatedWaitsForItsHeading)
+{
+    // Without hard links a trainer creates the file under its own name, holding the folder's lock
+    // until heading and row are in. Another trainer that finds it empty in that instant must wait
+    // and put its row below them, not at the top.
+    TempFolder folder;
+    const QByteArray path = encoded(folder.filePath(u"Bilanz.txt"_s));
+    const int folderFd = ::open(encoded(folder.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folderFd, 0);
+    ASSERT_EQ(::flock(folderFd, LOCK_EX), 0);
+    const int creator = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(creator, 0);
+
+    auto other =
+        std::async(std::launch::async, [&] { return appendDurably(path, heading, "zwei\r\n"); });
+    // Room for the other trainer to reach the empty file; were it not to wait, it would write now.
+    EXPECT_EQ(other.wait_for(300ms), std::future_status::timeout) << "did not wait";
+    const QByteArray first = heading + row;
+    const ssize_t written = ::write(creator, first.constData(), first.size());
+    ::close(creator);
+    ::close(folderFd); // before any assertion: the other trainer waits for it
+    ASSERT_EQ(written, first.size());
+
+    EXPECT_FALSE(other.get().has_value());
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), heading + row + "zwei\r\n");
+}
+
+TEST(DurableAppend, AnEmptyFileThatNobodyWritesGetsOnlyTheRow)
+{
+    // An existing file gets no heading, whatever it holds; a full disk leaves it as it was.
+    TempFolder folder;
+    const QString path = folder.write(u"Bilanz.txt"_s, "");
+    const std::optional<AppendFailure> failure =
+        appendDurably(encoded(path), heading, row, diskTaking(6));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->existingFileKept);
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), QByteArray());
+    ASSERT_FALSE(appendDurably(encoded(path), heading, row).has_value());
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), row);
+}
+
 // Runs `append` in a child process that is killed with SIGKILL when it makes its first write,
 // before or after the bytes went out; returns once the child has died.
 void killedAtFirstWrite(const QByteArray &path, const CreationWay &way, bool afterTheBytes)
@@ -213,7 +255,7 @@ TEST(DurableAppend, WritersRacingOnANewFileLoseNothing)
     // end up with one heading at the top and every writer's row below it.
     const int writers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
     const int rounds = 150;
-    for (const CreationWay &way : {creationWays[0], creationWays[1]}) {
+    for (const CreationWay &way : creationWays) {
         SCOPED_TRACE(way.name);
         int lost = 0;
         for (int round = 0; round < rounds; ++round) {

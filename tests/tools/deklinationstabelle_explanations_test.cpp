@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
                         1,
                         {u"Die Endungsdatei acht.txt enthält nur 8 Endungen; nötig sind genau "
                          u"zehn"}},
+        ExplanationCase{
+            "eight_endings_and_an_empty_line",
+            {{u"acht.txt", crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", ""})}},
+            crlfLines({"acht.txt,A,w.txt"}),
+            1,
+            {u"Die Endungsdatei acht.txt enthält nur 9 Endungen, davon eine leere aus "
+             u"der leeren Zeile 9; nötig sind genau zehn"}},
+        // Spreadsheet CSV exports end lines with a comma: the line with it is at fault, not the
+        // one where the file runs out.
+        ExplanationCase{"word_line_ending_in_a_comma",
+                        {{u"csv.txt", crlfLines({"rosa,ros,f,", "nauta,naut,m"})}},
+                        crlfLines({"e.txt,A,csv.txt"}),
+                        1,
+                        {u"(Datei csv.txt, Zeile 2)\nZeile 1 hat 4 Einträge statt 3 "
+                         u"(„rosa,ros,f,“), so verrutschen alle folgenden",
+                         u"Das Komma am Zeilenende macht einen leeren Eintrag mehr: bitte es "
+                         u"löschen."}},
+        ExplanationCase{"index_line_with_an_item_too_many",
+                        {},
+                        crlfLines({"e.txt,A,w.txt,x"}),
+                        1,
+                        {u"Zeile 1 der Index-Datei hat 4 Einträge statt 3 („e.txt,A,w.txt,x“)",
+                         u"Bitte die überzähligen Einträge löschen."}},
         ExplanationCase{"word_entry_cut_short_after_the_nominative",
                         {{u"kurz.txt", "rosa,ros,f\r\nnauta\r\n"}},
                         crlfLines({"e.txt,A,kurz.txt"}),
@@ -124,6 +147,17 @@ INSTANTIATE_TEST_SUITE_P(
                         {u"Fehler Nr. 53: Datei nicht gefunden (Datei a-Woerter.txt)\n",
                          u"Ähnliche Namen im Ordner der Index-Datei: „a-Woerter.csv“, "
                          u"„a-Wörter.txt“; bitte den Namen in der Index-Datei genau so schreiben"}},
+        // Windows hides the extension, so a teacher who typed one saved "name.txt.txt".
+        ExplanationCase{"set_file_not_found_beside_a_doubled_extension",
+                        {{u"a-Woerter.txt.txt", words}},
+                        crlfLines({"e.txt,A,a-Woerter.txt"}),
+                        1,
+                        {u"Ähnliche Namen im Ordner der Index-Datei: „a-Woerter.txt.txt“"}},
+        ExplanationCase{"set_file_not_found_beside_the_name_without_extension",
+                        {{u"a-Woerter.txt", words}},
+                        crlfLines({"e.txt,A,a-Woerter.txt.txt"}),
+                        1,
+                        {u"Ähnliche Namen im Ordner der Index-Datei: „a-Woerter.txt“"}},
         ExplanationCase{"set_file_not_found_in_a_sub_folder",
                         {{u"Kurs/A-Wörter.txt", words}},
                         crlfLines({"e.txt,A,kurs\\a-woerter.txt"}),
@@ -189,6 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         {u"Warnung: Leere Zeile mitten in der Wortdatei; der Trainer liest sie "
                          u"als Eintrag, so verrutschen die folgenden (Datei mitte.txt, Zeile 2)"}},
+        ExplanationCase{"semicolons_in_a_word_file_that_loads",
+                        {{u"semi.txt", crlfLines({"rosa;ros;f", "nauta;naut;m", "via;vi;f"})}},
+                        crlfLines({"e.txt,A,semi.txt"}),
+                        2,
+                        {u"Warnung: Die Datei semi.txt trennt mit Semikolons",
+                         u"„rosa;ros;f“ ein einziger Eintrag",
+                         u"Bitte jedes „;“ durch ein Komma ersetzen",
+                         u"(Datei semi.txt, Zeile 1)"}},
         ExplanationCase{"a_name_found_only_by_its_case",
                         {{u"kurs/a-woerter.txt", words}},
                         crlfLines({"e.txt,A,KURS\\A-Woerter.TXT"}),
@@ -204,6 +246,21 @@ INSTANTIATE_TEST_SUITE_P(
                          u"nicht gibt; der Trainer nimmt die Datei gleichen Namens im Ordner der "
                          u"Index-Datei, „w.txt“ (Datei kurs.ind, Zeile 1)"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ExplanationOfAUtf16Index, SaysItOnce)
+{
+    // The failure's explanation names the encoding; a warning saying the same above it would
+    // only be read twice.
+    TempFolder folder;
+    folder.write(u"e.txt"_s, endings);
+    folder.write(u"w.txt"_s, words);
+    folder.write(u"kurs.ind"_s, utf16WithMark(u"e.txt,A,w.txt\r\n"_s));
+    const ToolRun result = runTool(program, {u"kurs.ind"_s}, folder.path());
+    EXPECT_EQ(result.exitCode, 1);
+    const QString err = QString::fromUtf8(result.err);
+    EXPECT_EQ(err.count(u"kurs.ind ist als UTF-16 gespeichert"_s), 1) << err.toStdString();
+    EXPECT_FALSE(err.contains(u"Warnung"_s)) << err.toStdString();
+}
 
 TEST(ExplanationOfALinkLoop, NamesTheLink)
 {

@@ -130,7 +130,8 @@ TEST_F(WindowAccessibility, AWrongAnswerIsDescribedThenTheCorrectionThenTheNextQ
     t.key(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), w.cmdKorr);
     EXPECT_EQ(descriptionOnArrival(w.cmdKorr),
-              "falsch: die Form und das Geschlecht, 0 Punkte. Taste F7");
+              "falsch: die Form (eingegeben: rosas) und das Geschlecht (angekreuzt: m), 0 Punkte. "
+              "Taste F7");
     EXPECT_EQ(nameOf(w.lblPunkte), "0");
     EXPECT_EQ(nameOf(w.lblMaxPunkte), "3");
     // The question stays readable in the box, as it stays on the screen.
@@ -151,21 +152,29 @@ TEST_F(WindowAccessibility, TheFocusedButtonDescribesEachOutcomeOfTheCheck)
     struct Row {
         const char *what;
         const char *typed;
-        bool tickFeminine; // rosa is f: F2 alone is right, F1 alone wrong
+        const char *ticks; // the gender keys pressed: "2" is F2; rosa is f, so F2 alone is right
         bool hint;
         QPushButton *frmHaupt::*focused;
         std::string description;
     };
     const Row rows[] = {
-        {"all right", "rosam", true, false, &frmHaupt::cmdNeu, "richtig, 3 Punkte. Taste F5"},
-        {"all right after the hint", "rosam", true, true, &frmHaupt::cmdKorr,
+        {"all right", "rosam", "2", false, &frmHaupt::cmdNeu, "richtig, 3 Punkte. Taste F5"},
+        {"all right after the hint", "rosam", "2", true, &frmHaupt::cmdKorr,
          "richtig, mit Tipp 2 Punkte. Taste F7"},
-        {"gender wrong", "rosam", false, false, &frmHaupt::cmdKorr,
-         "falsch: das Geschlecht, 2 Punkte. Taste F7"},
-        {"form wrong", "Rosam", true, false, &frmHaupt::cmdKorr,
-         "falsch: die Form, 1 Punkt. Taste F7"},
-        {"both wrong after the hint", "rosa", false, true, &frmHaupt::cmdKorr,
-         "falsch: die Form und das Geschlecht, mit Tipp -1 Punkt. Taste F7"},
+        {"gender wrong", "rosam", "1", false, &frmHaupt::cmdKorr,
+         "falsch: das Geschlecht (angekreuzt: m), 2 Punkte. Taste F7"},
+        {"one gender too many", "rosam", "12", false, &frmHaupt::cmdKorr,
+         "falsch: das Geschlecht (angekreuzt: m/f), 2 Punkte. Taste F7"},
+        {"form wrong", "Rosam", "2", false, &frmHaupt::cmdKorr,
+         "falsch: die Form (eingegeben: Rosam), 1 Punkt. Taste F7"},
+        {"both wrong after the hint", "rosa", "1", true, &frmHaupt::cmdKorr,
+         "falsch: die Form (eingegeben: rosa) und das Geschlecht (angekreuzt: m), mit Tipp -1 "
+         "Punkt. Taste F7"},
+        {"nothing given", "", "", false, &frmHaupt::cmdKorr,
+         "falsch: die Form (nichts eingegeben) und das Geschlecht (nichts angekreuzt), 0 Punkte. "
+         "Taste F7"},
+        {"typed placeholders and markup stay as typed", "<b>%2</b>", "2", false, &frmHaupt::cmdKorr,
+         "falsch: die Form (eingegeben: <b>%2</b>), 1 Punkt. Taste F7"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -177,7 +186,8 @@ TEST_F(WindowAccessibility, TheFocusedButtonDescribesEachOutcomeOfTheCheck)
             EXPECT_EQ(descriptionOf(w.txtLösung), "rosa im Akkusativ Singular!");
         }
         t.type(QString::fromLatin1(row.typed));
-        t.key(row.tickFeminine ? Qt::Key_F2 : Qt::Key_F1);
+        for (const char *tick = row.ticks; *tick; ++tick)
+            t.key(*tick == '1' ? Qt::Key_F1 : Qt::Key_F2);
         t.key(Qt::Key_Return);
         QPushButton *focused = w.*row.focused;
         ASSERT_EQ(QApplication::focusWidget(), focused);
@@ -185,6 +195,28 @@ TEST_F(WindowAccessibility, TheFocusedButtonDescribesEachOutcomeOfTheCheck)
         if (focused == w.cmdKorr)
             t.key(Qt::Key_F7); // back to a phase where F5 asks
     }
+}
+
+TEST_F(WindowAccessibility, AFailedNeueFrageKeepsTheResultThatStaysOnTheScreen)
+{
+    askWithF5(1, 4);
+    t.type(u"rosam"_s);
+    t.key(Qt::Key_F2);
+    t.key(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w.cmdNeu);
+    // A course whose one set has no words: it loads, but "Neue Frage" cannot ask.
+    t.folder.write(u"leer.txt"_s, QByteArray());
+    t.prompts.fileAnswers.push_back(
+        t.folder.write(u"leer.ind"_s, crlfLines({"a.txt,Leer,leer.txt"})));
+    t.key(Qt::Key_L, Qt::AltModifier);
+    const std::size_t boxes = t.prompts.boxes.size();
+    t.key(Qt::Key_F5);
+    ASSERT_EQ(t.prompts.boxes.size(), boxes + 1);
+    EXPECT_EQ(t.prompts.boxes.back().text, u"Die geladenen Sätze enthalten keine Vokabeln!"_s);
+    // The result frame still shows the last check's "r", so the button still tells of it.
+    EXPECT_EQ(w.lblRF->text(), u"r"_s);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdNeu);
+    EXPECT_EQ(descriptionOf(w.cmdNeu), "richtig, 3 Punkte. Taste F5");
 }
 
 TEST_F(WindowAccessibility, TheCorrectionOfACommonGenderNamesBothGenders)

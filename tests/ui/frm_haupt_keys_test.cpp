@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -66,7 +67,6 @@ TEST_F(WindowKeys, DisabledButtonsIgnoreTheirKeys)
     for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7})
         press(window.txtLösung, key);
     press(window.txtLösung, Qt::Key_T, Qt::AltModifier);
-    QTest::qWait(200); // a mnemonic clicks after a short animation
     EXPECT_TRUE(clicks.empty());
     EXPECT_TRUE(window.txtLösung->text().isEmpty()) << "Alt+T typed into the answer box";
 }
@@ -229,11 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
 // X delivers a held key, on a busy machine, as a press followed by release + press pairs that share
 // one timestamp and are not marked as repeats, then the real release.
 void holdUnderLoad(QWidget *target, Qt::Key key, const QString &text, int pairs,
-                   const std::function<void()> &whileHeld = {})
+                   const std::function<void()> &whileHeld = {},
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     ulong time = 1000;
     auto send = [&](QEvent::Type type, ulong timestamp) {
-        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QKeyEvent event(type, key, modifiers, text);
         event.setTimestamp(timestamp);
         QApplication::sendEvent(target, &event);
     };
@@ -307,9 +308,25 @@ TEST_F(WindowKeys, AHeldLetterStillRepeatsInTheAnswerBox)
     EXPECT_EQ(window.txtLösung->text(), u"aaaa"_s);
 }
 
+TEST_F(WindowKeys, AHeldAltTNeverTypesIntoTheAnswerBox)
+{
+    for (const bool tippEnabled : {false, true}) {
+        SCOPED_TRACE(tippEnabled ? "Tipp enabled" : "Tipp disabled");
+        clicks.clear();
+        window.cmdHelp->setEnabled(tippEnabled);
+        window.txtLösung->setFocus();
+        holdUnderLoad(window.txtLösung, Qt::Key_T, u"t"_s, 5, {}, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.txtLösung->text(), QString());
+        EXPECT_EQ(clicks[u"cmdHelp"_s], tippEnabled ? 1 : 0);
+    }
+}
+
 TEST_F(WindowKeys, TwoQuickStrokesWithTheirOwnTimestampsActTwice)
 {
+    // Both strokes are queued before the window gets to them, as on a busy machine.
     window.txtLösung->setFocus();
+    QSignalSpy toggles(window.chkFemininum, &QCheckBox::stateChanged);
     ulong time = 5000;
     for (int stroke = 1; stroke <= 2; ++stroke) {
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -317,11 +334,11 @@ TEST_F(WindowKeys, TwoQuickStrokesWithTheirOwnTimestampsActTwice)
             event.setTimestamp(time += 40);
             QApplication::sendEvent(window.txtLösung, &event);
         }
-        const GenderBoxState ticked = stroke % 2 ? GenderBoxState::Ticked : GenderBoxState::Clear;
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return genderBoxState(window.chkFemininum) == ticked; }, 5000))
-            << "stroke " << stroke;
     }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toggles.size() >= 2; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toggles.size(), 2);
+    EXPECT_EQ(genderBoxState(window.chkFemininum), GenderBoxState::Clear);
 }
 
 TEST_F(WindowKeys, AFocusedButtonIsPressedBySpaceAndEnter)

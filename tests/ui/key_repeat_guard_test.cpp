@@ -91,6 +91,19 @@ TEST_F(Guard, ANewStrokeAfterAWaitingReleaseLetsThatReleaseGoFirst)
     EXPECT_EQ(control.seen, (QStringList{u"+100"_s, u"-200"_s, u"+260"_s, u"-300"_s}));
 }
 
+TEST_F(Guard, TwoStrokesQueuedBeforeTheKeyStateWasAskedStayTwoStrokes)
+{
+    // Both strokes arrive in one go, as after the trainer was descheduled: the second press has
+    // a timestamp of its own, so the first release was real even though nobody asked yet.
+    press(100);
+    release(200);
+    press(300);
+    release(400);
+    keysDown.clear();
+    settle();
+    EXPECT_EQ(control.seen, (QStringList{u"+100"_s, u"-200"_s, u"+300"_s, u"-400"_s}));
+}
+
 TEST_F(Guard, APressArrivingAfterItsReleaseWasLetGoIsStillARepeat)
 {
     // The server had already sent the real release when asked: the key was up.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -17,7 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs `answer` on the dialog once it is open and shown.
+// Runs `answer` on the dialog once it is open and shown. A dialog it leaves open, as a failed
+// ASSERT does, is cancelled, so the test fails rather than hangs.
 void whenDialogOpens(const std::function<void(QFileDialog *, QLineEdit *)> &answer)
 {
     auto *poll = new QTimer;
@@ -29,6 +31,8 @@ void whenDialogOpens(const std::function<void(QFileDialog *, QLineEdit *)> &answ
         poll->stop();
         poll->deleteLater();
         answer(dialog, dialog->findChild<QLineEdit *>(u"fileNameEdit"_s));
+        if (dialog->isVisible())
+            dialog->reject();
     });
     poll->start();
 }
@@ -74,6 +78,67 @@ TEST_F(LoadDialog, EnterOnAPatternSetsTheFilterAndKeepsTheDialogOpen)
     EXPECT_EQ(filterAfterPrefilled, u"Index-Dateien (*.ind)"_s);
     EXPECT_EQ(filterAfterTyped, u"*.txt"_s);
     EXPECT_EQ(nameAfterTyped, u"*.txt"_s);
+}
+
+TEST_F(LoadDialog, AltLetterNeverTypesIntoTheNameField)
+{
+    // The held Alt+L that opened the dialog goes on repeating into it; Enter then still applies
+    // the pre-filled pattern rather than naming a file "lllll".
+    QString nameAfterAltL, nameAfterAltN;
+    bool stillOpen = false;
+    whenDialogOpens([&](QFileDialog *dialog, QLineEdit *nameField) {
+        ASSERT_NE(nameField, nullptr);
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::AltModifier, u"l"_s, repeat > 0);
+            QApplication::sendEvent(nameField, &press);
+        }
+        // Alt let go before the L: the L repeats on as a plain letter.
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, u"l"_s, true);
+            QApplication::sendEvent(nameField, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_L, Qt::AltModifier, u"l"_s);
+        QApplication::sendEvent(nameField, &release);
+        nameAfterAltL = nameField->text();
+        QTest::keyClick(nameField, Qt::Key_N, Qt::AltModifier);
+        nameAfterAltN = nameField->text();
+        QTest::keyClick(nameField, Qt::Key_Return);
+        stillOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+    });
+    EXPECT_EQ(choose(), QString());
+    EXPECT_EQ(nameAfterAltL, u"*.ind"_s);
+    EXPECT_EQ(nameAfterAltN, u"*.ind"_s) << "a single Alt+letter typed too";
+    EXPECT_TRUE(stillOpen) << "Enter on the kept pattern closed the dialog";
+}
+
+TEST_F(LoadDialog, ALetterHeldInTheNameFieldStillRepeats)
+{
+    QString name;
+    whenDialogOpens([&](QFileDialog *, QLineEdit *nameField) {
+        ASSERT_NE(nameField, nullptr);
+        nameField->clear();
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, u"a"_s, repeat > 0);
+            QApplication::sendEvent(nameField, &press);
+        }
+        name = nameField->text();
+    });
+    EXPECT_EQ(choose(), QString());
+    EXPECT_EQ(name, u"aaa"_s);
+}
+
+TEST_F(LoadDialog, AltGrStillTypesIntoTheNameField)
+{
+    // On Windows AltGr arrives as Ctrl+Alt and types characters such as "@".
+    QString name;
+    whenDialogOpens([&](QFileDialog *, QLineEdit *nameField) {
+        ASSERT_NE(nameField, nullptr);
+        nameField->clear();
+        QTest::keyClick(nameField, Qt::Key_At, Qt::AltModifier | Qt::ControlModifier);
+        name = nameField->text();
+    });
+    EXPECT_EQ(choose(), QString());
+    EXPECT_EQ(name, u"@"_s);
 }
 
 TEST_F(LoadDialog, ATypedNameWithQuotesComesBackWhole)

@@ -37,17 +37,21 @@ void addEncodingProblem(const QString &path, const QString &shownName, QStringLi
     }
 }
 
+// A file separated by semicolons may still load (a word file of 3, 6, ... lines), with every
+// line taken as one item.
+void addSemicolons(const QString &text, const QString &written, QStringList &warnings)
+{
+    if (const std::optional<Item> item = firstItemWithSemicolon(itemsOf(text)))
+        warnings.append(warning(semicolonProblem(written, *item), written, item->line));
+}
+
 // Every empty line up to the last entry's first line was read as an item of some entry.
-void addInnerBlankLines(const QDir &indexFolder, const LoadDiagnostics::SetSource &source,
-                        const LoadDiagnostics &diagnostics, QStringList &warnings)
+void addInnerBlankLines(const QString &text, const LoadDiagnostics::SetSource &source,
+                        QStringList &warnings)
 {
     if (source.words.empty())
         return;
-    const std::optional<QByteArray> bytes =
-        readCourseFile(setFileReadPath(indexFolder, source.entry.wordsPath, diagnostics));
-    if (!bytes || !encodingProblem(source.entry.wordsPath, *bytes).isEmpty())
-        return;
-    const QStringList lines = courseLines(decodeExerciseText(*bytes));
+    const QStringList lines = courseLines(text);
     const int lastEntry = source.words.back().line;
     for (int line = 1; line <= lastEntry && line <= lines.size(); ++line) {
         if (isBlankLine(lines[line - 1]))
@@ -61,7 +65,7 @@ void addInnerBlankLines(const QDir &indexFolder, const LoadDiagnostics::SetSourc
 } // namespace
 
 QStringList courseFileWarnings(const QString &indexPath, const DeclensionSets &sets,
-                               const LoadDiagnostics &diagnostics)
+                               const LoadDiagnostics &diagnostics, bool loadFailed)
 {
     const QFileInfo index(indexPath);
     const QDir indexFolder = index.absoluteDir();
@@ -72,7 +76,8 @@ QStringList courseFileWarnings(const QString &indexPath, const DeclensionSets &s
         if (!warnings.contains(text))
             warnings.append(text);
     }
-    addEncodingProblem(indexPath, index.fileName(), warnings);
+    if (!loadFailed)
+        addEncodingProblem(indexPath, index.fileName(), warnings);
     QStringList seenFiles; // sets that share a file would say the same twice
     for (std::size_t i = 0; i < sets.size() && i < diagnostics.sets.size(); ++i) {
         const LoadDiagnostics::SetSource &source = diagnostics.sets[i];
@@ -80,10 +85,18 @@ QStringList courseFileWarnings(const QString &indexPath, const DeclensionSets &s
             if (seenFiles.contains(written))
                 continue;
             seenFiles.append(written);
-            addEncodingProblem(setFileReadPath(indexFolder, written, diagnostics), written,
-                               warnings);
+            const std::optional<QByteArray> bytes =
+                readCourseFile(setFileReadPath(indexFolder, written, diagnostics));
+            if (!bytes)
+                continue;
+            if (const QString problem = encodingProblem(written, *bytes); !problem.isEmpty()) {
+                warnings.append(warning(problem, written, 1));
+                continue; // its text is garbage: nothing more to say about it
+            }
+            const QString text = decodeExerciseText(*bytes);
+            addSemicolons(text, written, warnings);
             if (written == source.entry.wordsPath)
-                addInnerBlankLines(indexFolder, source, diagnostics, warnings);
+                addInnerBlankLines(text, source, warnings);
         }
     }
     return warnings;

@@ -67,3 +67,30 @@ QString encodingProblem(const QString &shownName, const QByteArray &bytes)
            u"; der Trainer liest nur Codepage 1252 (ANSI) und UTF-8 und sieht darin lauter falsche "
            u"Zeichen. Bitte im Editor mit „Speichern unter“ als UTF-8 oder ANSI speichern."_s;
 }
+
+std::vector<Item> itemsOf(const QString &text)
+{
+    std::vector<Item> items;
+    ItemReader reader(text);
+    while (std::optional<Item> item = reader.next())
+        items.push_back(std::move(*item));
+    return items;
+}
+
+std::optional<Item> firstItemWithSemicolon(const std::vector<Item> &items)
+{
+    for (const Item &item : items) {
+        if (!item.quoted && item.text.contains(u';'))
+            return item;
+    }
+    return std::nullopt;
+}
+
+QString semicolonProblem(const QString &shownName, const Item &item)
+{
+    return u"Die Datei "_s + shownName +
+           u" trennt mit Semikolons; der Trainer trennt nur bei Kommas und Zeilenenden, so ist "_s +
+           quotedText(item.text) +
+           u" ein einziger Eintrag. Bitte jedes „;“ durch ein Komma ersetzen (in LibreOffice beim "
+           u"Speichern als CSV das Komma als Feldtrenner wählen)."_s;
+}

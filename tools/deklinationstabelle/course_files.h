@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "data/item_reader.h"
 #include "data/load_diagnostics.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // The files of a course as the tool looks at them again, after the load.
 
@@ -32,3 +34,13 @@ QString encodingProblem(const QString &shownName, const QByteArray &bytes);
 
 // "„text“", the tool's quotation of text from a file.
 QString quotedText(const QString &text);
+
+// Every item of a text, as the loader reads them.
+std::vector<Item> itemsOf(const QString &text);
+
+// The first unquoted item that holds a semicolon: a file separated by semicolons reads as one
+// item per line.
+std::optional<Item> firstItemWithSemicolon(const std::vector<Item> &items);
+
+// Says that `shownName` separates with semicolons, which makes `item` one item, and how to fix it.
+QString semicolonProblem(const QString &shownName, const Item &item);

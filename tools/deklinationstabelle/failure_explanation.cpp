@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -92,10 +94,16 @@ QString withoutExtension(const QString &name)
     return dot > 0 ? name.first(dot) : name;
 }
 
+// Alike in all but case, accents and an extension: another one, a missing one, or a doubled one
+// ("a.txt.txt", from Windows hiding the extension that was typed).
 bool similar(const QString &a, const QString &b)
 {
-    return similarityKeys(a).intersects(similarityKeys(b)) ||
-           similarityKeys(withoutExtension(a)).intersects(similarityKeys(withoutExtension(b)));
+    const QSet<QString> keysA = similarityKeys(a);
+    const QSet<QString> keysB = similarityKeys(b);
+    const QSet<QString> stemKeysA = similarityKeys(withoutExtension(a));
+    const QSet<QString> stemKeysB = similarityKeys(withoutExtension(b));
+    return keysA.intersects(keysB) || stemKeysA.intersects(stemKeysB) ||
+           stemKeysA.intersects(keysB) || keysA.intersects(stemKeysB);
 }
 
 QString quotedList(const QStringList &names)
@@ -154,11 +162,7 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
                             u"beim Aufruf"_s);
     const QString inIndex = u"in der Index-Datei"_s;
     if (isWindowsOnlyPath(file.written)) {
-        QString name = file.written;
-        name.replace(u'\\', u'/');
-        name = name.section(u'/', -1);
-        if (!file.written.contains(u'\\') && !file.written.contains(u'/'))
-            name = file.written.sliced(2); // "C:name"
+        const QString name = windowsFileName(file.written);
         return quotedText(file.written) +
                u" ist ein Windows-Pfad mit Laufwerk oder Server, den es hier nicht gibt; der "
                u"Trainer sucht die Datei dann "_s +
@@ -223,29 +227,6 @@ QString accessExplanation(const FailingFile &file, const LoadFailure &failure,
 // --- read past the end and overflow
 // ----------------------------------------------------------------
 
-std::vector<Item> itemsOf(const QString &text)
-{
-    std::vector<Item> items;
-    ItemReader reader(text);
-    while (std::optional<Item> item = reader.next())
-        items.push_back(std::move(*item));
-    return items;
-}
-
-QString semicolonExplanation(const QString &shownName, const std::vector<Item> &items)
-{
-    for (const Item &item : items) {
-        if (!item.quoted && item.text.contains(u';'))
-            return u"Die Datei "_s + shownName +
-                   u" trennt mit Semikolons; der Trainer trennt nur bei Kommas und Zeilenenden, "
-                   u"so ist "_s +
-                   quotedText(item.text) +
-                   u" ein einziger Eintrag. Bitte jedes „;“ durch ein Komma ersetzen (in "
-                   u"LibreOffice beim Speichern als CSV das Komma als Feldtrenner wählen)."_s;
-    }
-    return {};
-}
-
 QString lineRange(int first, int last)
 {
     if (first == last)
@@ -284,48 +265,100 @@ QString innerBlankExplanation(const QStringList &lines)
     return {};
 }
 
-// The entry of three items that the file ends in the middle of.
-QString cutShortExplanation(const std::vector<Item> &items, Role role)
+QString joinedItems(std::vector<Item>::const_iterator first, std::vector<Item>::const_iterator last)
 {
-    const std::size_t read = items.size() % 3;
-    if (read == 0)
-        return {};
-    const std::size_t start = items.size() - read;
     QStringList parts;
-    for (std::size_t i = start; i < items.size(); ++i)
-        parts.append(items[i].text);
-    const QString line = QString::number(items[start].line);
-    const QString entry = quotedText(parts.join(u','));
-    if (role == Role::index)
-        return u"Zeile "_s + line + u" der Index-Datei ist unvollständig ("_s + entry +
-               u"): jede Zeile braucht Endungsdatei, Namen des Satzes und Wortdatei, durch Kommas "
-               u"getrennt; hier "_s +
-               (read == 1 ? u"fehlen Name und Wortdatei."_s : u"fehlt die Wortdatei."_s);
-    return u"Der Eintrag in Zeile "_s + line + u" ist unvollständig ("_s + entry +
-           u"): jede Vokabel braucht Nominativ, Stamm und Geschlecht, durch Kommas getrennt; "
-           u"hier "_s +
-           (read == 1 ? u"fehlen Stamm und Geschlecht."_s : u"fehlt das Geschlecht."_s);
+    for (auto item = first; item != last; ++item)
+        parts.append(item->text);
+    return quotedText(parts.join(u','));
+}
+
+// The first line whose items make no whole entries of three: one cut short, or one with an item
+// too many, as a comma at the end of the line gives (spreadsheet exports leave those).
+QString itemCountExplanation(const std::vector<Item> &items, Role role)
+{
+    for (auto first = items.begin(); first != items.end();) {
+        const auto last = std::find_if(first, items.end(),
+                                       [&](const Item &item) { return item.line != first->line; });
+        const auto count = std::distance(first, last);
+        if (count % 3 == 0) {
+            first = last;
+            continue;
+        }
+        const QString line = QString::number(first->line);
+        const QString entry = joinedItems(first, last);
+        const QString needs = role == Role::index
+                                  ? u"jede Zeile braucht Endungsdatei, Namen des Satzes und "
+                                    u"Wortdatei, durch Kommas getrennt"_s
+                                  : u"jede Vokabel braucht Nominativ, Stamm und Geschlecht, durch "
+                                    u"Kommas getrennt"_s;
+        QString where = u"Zeile "_s + line;
+        if (role == Role::index)
+            where += u" der Index-Datei"_s;
+        if (count > 3) {
+            const Item &lastItem = *std::prev(last);
+            const bool commaAtEnd = !lastItem.quoted && lastItem.text.isEmpty();
+            return where + u" hat "_s + QString::number(count) + u" Einträge statt 3 ("_s + entry +
+                   u"), so verrutschen alle folgenden; "_s + needs + u". "_s +
+                   (commaAtEnd ? u"Das Komma am Zeilenende macht einen leeren Eintrag mehr: bitte "
+                                 u"es löschen."_s
+                               : u"Bitte die überzähligen Einträge löschen."_s);
+        }
+        const QString missing =
+            role == Role::index
+                ? (count == 1 ? u"fehlen Name und Wortdatei."_s : u"fehlt die Wortdatei."_s)
+                : (count == 1 ? u"fehlen Stamm und Geschlecht."_s : u"fehlt das Geschlecht."_s);
+        if (role == Role::index)
+            return where + u" ist unvollständig ("_s + entry + u"): "_s + needs + u"; hier "_s +
+                   missing;
+        return u"Der Eintrag in "_s + where + u" ist unvollständig ("_s + entry + u"): "_s + needs +
+               u"; hier "_s + missing;
+    }
+    return {};
+}
+
+// The endings read from blank lines: one empty ending each, which may or may not be meant.
+QStringList blankEndingLines(const std::vector<Item> &items, const QStringList &lines)
+{
+    QStringList blank;
+    for (const Item &item : items) {
+        if (!item.quoted && item.text.isEmpty() && item.line >= 1 && item.line <= lines.size() &&
+            isBlankLine(lines[item.line - 1]))
+            blank.append(QString::number(item.line));
+    }
+    return blank;
+}
+
+QString endingsExplanation(const FailingFile &file, const std::vector<Item> &items,
+                           const QStringList &lines)
+{
+    QString count =
+        QString::number(items.size()) + (items.size() == 1 ? u" Endung"_s : u" Endungen"_s);
+    const QStringList blank = blankEndingLines(items, lines);
+    if (blank.size() == 1)
+        count += u", davon eine leere aus der leeren Zeile "_s + blank.constFirst();
+    else if (blank.size() > 1)
+        count += u", davon "_s + QString::number(blank.size()) +
+                 u" leere aus den leeren Zeilen "_s + blank.join(u", "_s);
+    return u"Die Endungsdatei "_s + file.written + u" enthält nur "_s + count +
+           u"; nötig sind genau zehn, vom Nominativ Singular bis zum Ablativ Plural, durch Kommas "
+           u"oder Zeilenenden getrennt (eine leere Endung als leerer Eintrag)."_s;
 }
 
 QString pastEndExplanation(const FailingFile &file, const QString &text)
 {
     const QStringList lines = courseLines(text);
     const std::vector<Item> items = itemsOf(text);
-    if (QString semicolons = semicolonExplanation(file.written, items); !semicolons.isEmpty())
-        return semicolons;
-    if (file.role == Role::endings) {
-        return u"Die Endungsdatei "_s + file.written + u" enthält nur "_s +
-               QString::number(items.size()) + (items.size() == 1 ? u" Endung"_s : u" Endungen"_s) +
-               u"; nötig sind genau zehn, vom Nominativ Singular bis zum Ablativ Plural, "
-               u"durch Kommas oder Zeilenenden getrennt (eine leere Endung als leerer "
-               u"Eintrag)."_s;
-    }
+    if (const std::optional<Item> semicolon = firstItemWithSemicolon(items))
+        return semicolonProblem(file.written, *semicolon);
+    if (file.role == Role::endings)
+        return endingsExplanation(file, items, lines);
     // The first cause found is the one to fix first: the others often follow from it.
     if (QString trailing = trailingBlankExplanation(lines, file.role); !trailing.isEmpty())
         return trailing;
     if (QString inner = innerBlankExplanation(lines); !inner.isEmpty())
         return inner;
-    return cutShortExplanation(items, file.role);
+    return itemCountExplanation(items, file.role);
 }
 
 QString overflowExplanation(const FailingFile &file, const QString &text,
@@ -362,16 +395,17 @@ QString overflowExplanation(const FailingFile &file, const QString &text,
 QString failureExplanation(const QString &indexPath, const LoadFailure &failure,
                            const DeclensionSets &sets, const LoadDiagnostics &diagnostics)
 {
-    const std::optional<FailingFile> file = failingFile(indexPath, failure, diagnostics);
-    if (!file)
-        return {};
-    // A set-file name from an index in the wrong encoding is garbage: say so first.
+    // An index in the wrong encoding fails in many ways, each with garbage for a name: say so
+    // first, whatever the failure.
     const std::optional<QByteArray> indexBytes = readCourseFile(indexPath);
-    if (indexBytes && file->role != Role::index) {
+    if (indexBytes) {
         if (QString encoding = encodingProblem(QFileInfo(indexPath).fileName(), *indexBytes);
             !encoding.isEmpty())
             return encoding;
     }
+    const std::optional<FailingFile> file = failingFile(indexPath, failure, diagnostics);
+    if (!file)
+        return {};
     if (failure.number == failure_number::fileNotFound)
         return notFoundExplanation(indexPath, *file);
     const QStringList indexLines =

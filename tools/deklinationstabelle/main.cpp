@@ -46,7 +46,7 @@ zweimal in einem Satz, Text nach der zehnten Endung einer Endungsdatei, eine
 leere Zeile mitten in einer Wortdatei und ein Dateiname, den der Trainer nur
 ohne Rücksicht auf Groß- und Kleinschreibung oder nur über den Dateinamen
 (bei Pfaden mit Laufwerk oder Server) findet, eine als UTF-16 gespeicherte
-Datei und eine Index-Datei ohne Sätze.
+Datei, Semikolons als Trenner und eine Index-Datei ohne Sätze.
 
 Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (dann ohne
 Tabelle); 2 bei Warnungen oder einer unbekannten Option.)";
@@ -94,8 +94,9 @@ int main(int argc, char *argv[])
     LoadDiagnostics diagnostics;
     const LoadResult result = loadIndexFile(indexPath, sets, &diagnostics);
     const QString indexName = QFileInfo(indexPath).fileName();
-    QStringList warnings = courseWarnings(indexName, sets, diagnostics) +
-                           courseFileWarnings(indexPath, sets, diagnostics);
+    QStringList warnings =
+        courseWarnings(indexName, sets, diagnostics) +
+        courseFileWarnings(indexPath, sets, diagnostics, result.failure.has_value());
     if (!result.failure && sets.empty())
         warnings
             << u"Warnung: Die Index-Datei nennt keinen Satz; der Trainer hat nichts abzufragen "
