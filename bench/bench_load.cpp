@@ -4,6 +4,9 @@
 #include "bench_fakes.h"
 #include "large_course.h"
 
+#include "data/course_reader.h"
+#include "data/file_source.h"
+#include "data/set_files.h"
 #include "drill/expected_form.h"
 #include "drill/random_source.h"
 #include "drill/trainer.h"
@@ -29,11 +32,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// One set at the bounds of a single item: ten endings, and 255 words whose nominative and stem
+// are each as long as an item may be, so every answer, mark and hint is as long as a course
+// that loads allows.
+QString writeLongestItemsCourse(const QString &folder)
+{
+    const qsizetype longest = LoadLimits{}.itemLength;
+    auto write = [&folder](const QString &name, const QByteArray &bytes) {
+        QFile file(folder + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write the course of the longest items");
+    };
+    QByteArray endings;
+    for (char letter = 'a'; letter < 'a' + 10; ++letter)
+        endings += QByteArray(longest, letter) + "\r\n";
+    write(u"Lang-Endungen.txt"_s, endings);
+    QByteArray words;
+    for (int w = 0; w < DeclensionSet::maxWords; ++w) {
+        const QByteArray stem = QByteArray::number(w).leftJustified(longest, 'r');
+        words += stem + ',' + stem + ",m/f\r\n";
+    }
+    write(u"Lang-Woerter.txt"_s, words);
+    write(u"Lang.ind"_s, "Lang-Endungen.txt,Lang,Lang-Woerter.txt\r\n");
+    return folder + u"/Lang.ind"_s;
+}
+
 // The course on disk and a trainer that has loaded it, shared by every benchmark of the run.
 struct World {
     QTemporaryDir folder;
     LargeCourse course;
     QString emptyIndexPath;
+    QString longestItemsIndexPath;
     BenchPrompts prompts;
     ClockSeededRandom random;
     BenchClock clock;
@@ -48,6 +77,7 @@ struct World {
         QFile empty(emptyIndexPath);
         if (!empty.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write the empty index file");
+        longestItemsIndexPath = writeLongestItemsCourse(folder.path());
         prompts.chosenFile = course.indexPath;
         connectCommands(window, trainer);
         trainer.startUp(); // the Load command through its (answered) dialog
@@ -135,19 +165,21 @@ void BM_FirstLoadLargest(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
 }
 
-// The floor: opening and reading every file of the course, as bytes, with nothing made of them.
+// The floor: opening and reading every file of the course once, as bytes, with nothing made of
+// them. It reads through the loader's own file access, which makes the fewest system calls a load
+// can (QFile would add two status calls and a buffer copy per file, and so flatter the ratio).
 void BM_ReadBytesLargest(benchmark::State &state)
 {
+    const DiskFileSource files;
     qint64 bytes = 0;
     for (auto _ : state) {
         bytes = 0;
         for (const QString &path : world->course.allFiles) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                state.SkipWithError("a course file cannot be opened");
-            const QByteArray content = file.readAll();
-            benchmark::DoNotOptimize(content.constData());
-            bytes += content.size();
+            const FileBytes file = files.read(path, maxExerciseFileBytes);
+            if (file.status != FileBytes::Status::Read)
+                state.SkipWithError("a course file cannot be read");
+            benchmark::DoNotOptimize(file.bytes.constData());
+            bytes += file.bytes.size();
         }
     }
     if (bytes != world->course.totalBytes)
@@ -207,11 +239,53 @@ void BM_Check(benchmark::State &state)
         state.SkipWithError("not every \"Prüfen\" scored its question");
 }
 
+// One round of every command on an open question, with the longest items a course may hold:
+// "Neue Frage", "Tipp" (its text; the box itself is answered by the fake prompts), a wrong
+// "Prüfen" with its red marks, and "Korrektur", each with its repaint. Their sum bounds the
+// slowest of them.
+void BM_CommandsLongestItems(benchmark::State &state)
+{
+    frmHaupt &w = world->window;
+    world->trainer.loadCourse(world->longestItemsIndexPath);
+    QApplication::processEvents();
+    if (!world->prompts.shownTexts.empty() || world->trainer.state().sets.size() != 1)
+        state.SkipWithError("the course of the longest items did not load");
+    correctIfNeeded();
+    for (auto _ : state) {
+        w.cmdNeu->click();
+        QApplication::processEvents();
+        if (!w.cmdCheck->isEnabled() || !w.cmdHelp->isEnabled())
+            state.SkipWithError("\"Neue Frage\" did not open a question");
+        w.cmdHelp->click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        answerOpenQuestion(false);
+        state.ResumeTiming();
+        w.cmdCheck->click();
+        QApplication::processEvents();
+        if (!w.cmdKorr->isEnabled())
+            state.SkipWithError("a wrong answer did not await its correction");
+        w.cmdKorr->click();
+        QApplication::processEvents();
+    }
+    const bool hintsShown = world->prompts.shownTexts.size() == std::size_t(state.iterations());
+    for (const QString &text : world->prompts.shownTexts) {
+        if (!text.contains(QString(LoadLimits{}.itemLength, u'b')))
+            state.SkipWithError("\"Tipp\" did not show the longest genitive ending");
+    }
+    if (!hintsShown)
+        state.SkipWithError("not every \"Tipp\" showed its text");
+    // The other benchmarks work on the largest course.
+    world->prompts.shownTexts.clear();
+    world->trainer.loadCourse(world->course.indexPath);
+}
+
 BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstLoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadBytesLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewQuestion)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Check)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CommandsLongestItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The console report, and each benchmark's median wall-clock time per iteration, in seconds (its
 // only run's time when it ran once).
@@ -268,6 +342,7 @@ bool reportGoals(const MedianReporter &reporter)
     const double read = median("BM_ReadBytesLargest");
     const double newQuestion = median("BM_NewQuestion");
     const double check = median("BM_Check");
+    const double longest = median("BM_CommandsLongestItems");
     char figure[128];
     if (firstLoad >= 0 && read > 0) {
         std::snprintf(figure, sizeof figure, "%.2fx (first load %s, read %s)", firstLoad / read,
@@ -286,6 +361,10 @@ bool reportGoals(const MedianReporter &reporter)
             reportGoal("\"Neue Frage\" under 1 ms", milliseconds(newQuestion), newQuestion < 1e-3);
     if (check >= 0)
         met &= reportGoal("\"Prüfen\" under 1 ms", milliseconds(check), check < 1e-3);
+    if (longest >= 0)
+        met &= reportGoal("No command over 100 ms on the longest items (\"Neue Frage\", \"Tipp\", "
+                          "\"Prüfen\" and \"Korrektur\" together)",
+                          milliseconds(longest), longest < 0.1);
     return met;
 }
 

@@ -1,19 +1,74 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/code_page_1252.h"
 
-#include <QStringDecoder>
+#include "data/untraced.h"
+
 #include <QStringEncoder>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
-// The codecs are made once per thread: opening the converter costs more than decoding a file.
+namespace {
 
-QString decodeCodePage1252(QByteArrayView bytes)
+// Code page 1252 is Latin-1 except for 0x80..0x9F; the five bytes it leaves undefined keep their
+// Latin-1 control character, as Qt's converter gives them.
+constexpr std::array<char16_t, 32> from0x80{
+    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+
+bool isIn0x80To0x9F(char byte)
 {
-    thread_local QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
+    return (static_cast<unsigned char>(byte) & 0xE0) == 0x80;
 }
 
+// Whether any byte is in 0x80..0x9F, eight bytes at a time: a byte is there when its top bit is
+// set and the two below it are clear.
+BEUGUNG_UNTRACED bool anyIn0x80To0x9F(QByteArrayView bytes)
+{
+    constexpr std::uint64_t topBits = 0x8080808080808080u;
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        if (word & ~(word << 1) & ~(word << 2) & topBits)
+            return true;
+    }
+    for (; i < size; ++i) {
+        if (isIn0x80To0x9F(data[i]))
+            return true;
+    }
+    return false;
+}
+
+// Puts the code page's characters where Latin-1 decoded `bytes` into `characters`.
+BEUGUNG_UNTRACED void patch0x80To0x9F(QByteArrayView bytes, char16_t *characters)
+{
+    const char *data = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (isIn0x80To0x9F(data[i]))
+            characters[i] = from0x80[static_cast<unsigned char>(data[i]) - 0x80];
+    }
+}
+
+} // namespace
+
+// Decoded by table: a file is decoded at every load, and the converter's set-up and per-byte
+// dispatch cost more than the rest of reading a word file. Latin-1 is decoded by Qt's vectorised
+// routine; the bytes where the two differ are rare in exercise files.
+QString decodeCodePage1252(QByteArrayView bytes)
+{
+    QString text = QString::fromLatin1(bytes);
+    if (!anyIn0x80To0x9F(bytes))
+        return text;
+    patch0x80To0x9F(bytes, reinterpret_cast<char16_t *>(text.data()));
+    return text;
+}
+
+// The codec is made once per thread: opening the converter costs more than encoding a row.
 QByteArray encodeCodePage1252(QStringView text)
 {
     thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringView>
 
-// Code page 1252, the trainer's native encoding of exercise files and of Bilanz.txt. On a Qt
-// built without ICU it falls back to Latin-1, which differs only in 0x80..0x9F.
+// Code page 1252, the trainer's native encoding of exercise files and of Bilanz.txt. Decoding is
+// exact everywhere; encoding falls back to Latin-1 on a Qt built without ICU, which differs only
+// in 0x80..0x9F.
 QString decodeCodePage1252(QByteArrayView bytes);
 QByteArray encodeCodePage1252(QStringView text);
 inline QByteArray encodeCodePage1252(const QString &text)

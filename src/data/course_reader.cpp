@@ -78,21 +78,37 @@ void CourseReader::chargeAgain(qint64 bytes, const QString &shownName)
     m_bytesLeft -= bytes;
 }
 
-ItemView CourseReader::readItem(ItemReader &reader, const QString &shownName)
+void CourseReader::failPastEnd(const ItemReader &reader, const QString &shownName)
+{
+    throw LoadError(inputPastEnd(shownName, reader.lineAtEnd()));
+}
+
+void CourseReader::noteQuoted(const ItemView &item, const QString &shownName)
+{
+    m_diagnostics->quotedItems.push_back({shownName, item.line, item.text.toString()});
+}
+
+void CourseReader::failTooLong(const ItemView &item, const QString &shownName) const
+{
+    throw LoadError(overflow(shownName, item.line));
+}
+
+// Inline, with the rare paths out of line: it runs for every item of a course.
+Q_ALWAYS_INLINE ItemView CourseReader::readItem(ItemReader &reader, const QString &shownName)
 {
     std::optional<ItemView> item = reader.nextView();
-    if (!item)
-        throw LoadError(inputPastEnd(shownName, reader.lineAtEnd()));
-    if (m_diagnostics && item->quoted)
-        m_diagnostics->quotedItems.push_back({shownName, item->line, item->text.toString()});
+    if (!item) [[unlikely]]
+        failPastEnd(reader, shownName);
+    if (m_diagnostics && item->quoted) [[unlikely]]
+        noteQuoted(*item, shownName);
     return *item;
 }
 
-void CourseReader::checkLength(const ItemView &item, const QString &shownName) const
+Q_ALWAYS_INLINE void CourseReader::checkLength(const ItemView &item, const QString &shownName) const
 {
     // No word is that long; a longer item would only make every command on it slow.
-    if (item.text.size() > m_limits.itemLength)
-        throw LoadError(overflow(shownName, item.line));
+    if (item.text.size() > m_limits.itemLength) [[unlikely]]
+        failTooLong(item, shownName);
 }
 
 ItemReader CourseReader::readIndex()

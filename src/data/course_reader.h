@@ -73,6 +73,9 @@ private:
     // once the entry it belongs to has been read whole.
     ItemView readItem(ItemReader &reader, const QString &shownName);
     void checkLength(const ItemView &item, const QString &shownName) const;
+    [[noreturn]] static void failPastEnd(const ItemReader &reader, const QString &shownName);
+    void noteQuoted(const ItemView &item, const QString &shownName);
+    [[noreturn]] void failTooLong(const ItemView &item, const QString &shownName) const;
 
     const FileSource &m_files;
     QString m_indexPath;

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "data/untraced.h"
+
 #include <QString>
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 
 // One item of an exercise file, with the line it starts on.
@@ -59,19 +65,6 @@ private:
 // The scans and nextView are inline: they run for every item of a course, and a call per item
 // would pass each item through memory.
 
-// The scans' comparisons run once per character; traced by the fuzzer they would cost more than
-// the rest of a load. Their branches are covered through the callers.
-#if defined(__clang__)
-#define BEUGUNG_UNTRACED __attribute__((no_sanitize("coverage")))
-#elif defined(__has_attribute)
-#if __has_attribute(no_sanitize_coverage)
-#define BEUGUNG_UNTRACED __attribute__((no_sanitize_coverage))
-#endif
-#endif
-#ifndef BEUGUNG_UNTRACED
-#define BEUGUNG_UNTRACED
-#endif
-
 namespace item_scan {
 
 inline bool isBlank(char16_t c)
@@ -81,9 +74,29 @@ inline bool isBlank(char16_t c)
 
 // The next comma or line end at or after `pos`, or `size`. Every separator lies below the
 // letters, so one comparison passes over most characters; the '\0' after the text's last
-// character stops the inner loop at the latest.
+// character stops the inner loop at the latest. Where the CPU allows, eight characters are
+// compared at once: items are a few letters long, so a character-by-character loop would
+// mispredict its exit once per item.
 BEUGUNG_UNTRACED inline qsizetype separatorAt(const char16_t *text, qsizetype pos, qsizetype size)
 {
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi16(u',');
+    while (pos + 8 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
+        // Zero where a character is at most ',' (an unsigned comparison).
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chunk, comma), _mm_setzero_si128());
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(low));
+        if (mask == 0) {
+            pos += 8;
+            continue;
+        }
+        pos += std::countr_zero(mask) / 2;
+        const char16_t c = text[pos];
+        if (c == u',' || c == u'\r' || c == u'\n')
+            return pos;
+        ++pos; // a blank or other sign inside the item
+    }
+#endif
     for (;;) {
         while (text[pos] > u',')
             ++pos;

@@ -6,25 +6,17 @@
 #include <stdexcept>
 #include <utility>
 
-namespace {
-
-qint32 offsetIn(const QString &text, QStringView part)
-{
-    const qsizetype offset = part.data() - text.constData();
-    Q_ASSERT(offset >= 0 && offset + part.size() <= text.size());
-    return static_cast<qint32>(offset);
-}
-
-} // namespace
-
-void WordList::append(QStringView nominative, QStringView stem, GenderCode gender)
-{
-    m_words.push_back({offsetIn(m_text, nominative), static_cast<qint32>(nominative.size()),
-                       offsetIn(m_text, stem), static_cast<qint32>(stem.size()), gender});
-}
-
 void WordList::dropTextAfterLastWord()
 {
+    // The words reach at least to the last one's end: when even that leaves little unused text,
+    // no other word need be looked at.
+    if (!m_words.isEmpty()) {
+        const StoredWord &last = m_words.constLast();
+        const qsizetype lastEnd = std::max(last.nominativeStart + last.nominativeLength,
+                                           last.stemStart + last.stemLength);
+        if (m_text.size() - lastEnd <= std::max<qsizetype>(4096, lastEnd))
+            return;
+    }
     qsizetype end = 0;
     for (const StoredWord &word : std::as_const(m_words))
         end = std::max<qsizetype>(end, std::max(word.nominativeStart + word.nominativeLength,

@@ -19,8 +19,13 @@ public:
     // Holds `text`; words are added by their views into it.
     explicit WordList(QString text) : m_text(std::move(text)) {}
 
-    // `nominative` and `stem` must be views into the text this list holds.
-    void append(QStringView nominative, QStringView stem, GenderCode gender);
+    // `nominative` and `stem` must be views into the text this list holds. Inline: it runs for
+    // every word of a course.
+    void append(QStringView nominative, QStringView stem, GenderCode gender)
+    {
+        m_words.emplaceBack(StoredWord{offsetIn(nominative), static_cast<qint32>(nominative.size()),
+                                       offsetIn(stem), static_cast<qint32>(stem.size()), gender});
+    }
     void reserve(std::size_t count) { m_words.reserve(static_cast<qsizetype>(count)); }
     // Drops whatever text lies after the last word, so a long comment after the "#" line is not
     // held for as long as the set.
@@ -79,6 +84,12 @@ private:
     };
 
     WordView viewOf(const StoredWord &word) const;
+    qint32 offsetIn(QStringView part) const
+    {
+        const qsizetype offset = part.data() - m_text.constData();
+        Q_ASSERT(offset >= 0 && offset + part.size() <= m_text.size());
+        return static_cast<qint32>(offset);
+    }
 
     // Both implicitly shared: a set that names a file again shares its words without a copy.
     QString m_text;

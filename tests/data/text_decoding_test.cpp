@@ -1,5 +1,8 @@
 // Exercise files are read as UTF-8 when they say so or are valid UTF-8, else as code page 1252.
+#include "data/code_page_1252.h"
 #include "data/text_decoding.h"
+
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +21,28 @@ TEST(TextDecoding, ValidUtf8IsDecodedAsUtf8)
 
 TEST(TextDecoding, ByteOrderMarkIsDroppedAndMeansUtf8)
 {
-    EXPECT_EQ(decodeExerciseText(QByteArray("\xEF\xBB\xBF" "a,\xC3\xA4")), QStringLiteral("a,ä"));
+    EXPECT_EQ(decodeExerciseText(QByteArray("\xEF\xBB\xBF"
+                                            "a,\xC3\xA4")),
+              QStringLiteral("a,ä"));
 }
 
 TEST(TextDecoding, AsciiIsUnchanged)
 {
     EXPECT_EQ(decodeExerciseText(QByteArray("rosa,ros,f\r\n")), QStringLiteral("rosa,ros,f\r\n"));
+}
+TEST(TextDecoding, CodePage1252DecodesEveryByteAsQtsConverterDoes)
+{
+    QStringDecoder converter("windows-1252", QStringConverter::Flag::Stateless);
+    if (!converter.isValid())
+        GTEST_SKIP() << "this Qt has no code page 1252 converter to compare with";
+    QByteArray everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte.append(static_cast<char>(byte));
+    // Twice, so a byte of 0x80..0x9F is also met far from the start.
+    everyByte += everyByte;
+    const QString expected = converter.decode(everyByte);
+    ASSERT_EQ(expected.size(), everyByte.size());
+    EXPECT_EQ(decodeCodePage1252(everyByte), expected);
+    EXPECT_EQ(decodeCodePage1252(QByteArrayView()), QString());
 }
 } // namespace
