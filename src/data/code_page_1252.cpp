@@ -3,6 +3,7 @@
 
 #include "data/untraced.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
 #include <cstdint>
@@ -10,13 +11,23 @@
 
 namespace {
 
-// Code page 1252 is Latin-1 except for 0x80..0x9F; the five bytes it leaves undefined keep their
-// Latin-1 control character, as Qt's converter gives them.
-constexpr std::array<char16_t, 32> from0x80{
-    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
-    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
-    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
-    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178'};
+// Code page 1252 is Latin-1 except for 0x80..0x9F. Those 32 characters come from Qt's own
+// converter, asked once, so no code table is written out here.
+const std::array<char16_t, 32> &from0x80()
+{
+    static const std::array<char16_t, 32> table = [] {
+        QByteArray bytes(32, Qt::Uninitialized);
+        for (int i = 0; i < 32; ++i)
+            bytes[i] = static_cast<char>(0x80 + i);
+        QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+        const QString decoded = decoder.decode(bytes);
+        std::array<char16_t, 32> characters{};
+        for (int i = 0; i < 32; ++i)
+            characters[i] = i < decoded.size() ? decoded[i].unicode() : char16_t(0x80 + i);
+        return characters;
+    }();
+    return table;
+}
 
 bool isIn0x80To0x9F(char byte)
 {
@@ -47,18 +58,19 @@ BEUGUNG_UNTRACED bool anyIn0x80To0x9F(QByteArrayView bytes)
 // Puts the code page's characters where Latin-1 decoded `bytes` into `characters`.
 BEUGUNG_UNTRACED void patch0x80To0x9F(QByteArrayView bytes, char16_t *characters)
 {
+    const std::array<char16_t, 32> &table = from0x80();
     const char *data = bytes.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (isIn0x80To0x9F(data[i]))
-            characters[i] = from0x80[static_cast<unsigned char>(data[i]) - 0x80];
+            characters[i] = table[static_cast<unsigned char>(data[i]) - 0x80];
     }
 }
 
 } // namespace
 
-// Decoded by table: a file is decoded at every load, and the converter's set-up and per-byte
-// dispatch cost more than the rest of reading a word file. Latin-1 is decoded by Qt's vectorised
-// routine; the bytes where the two differ are rare in exercise files.
+// Decoded through a table of Qt's own converter: a file is decoded at every load, and the
+// converter's set-up and per-byte dispatch cost more than the rest of reading a word file. Latin-1
+// is decoded by Qt's vectorised routine; the bytes where the two differ are rare in exercise files.
 QString decodeCodePage1252(QByteArrayView bytes)
 {
     QString text = QString::fromLatin1(bytes);
