@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the trainer's start-up: a bare Qt program that shows the same open-file
 // dialog as the Load command (German translator, title, folder, filter, pattern) and nothing
 // else, then ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's hot paths on the largest course it accepts: the Load command against the bare
 // cost of reading the same files, and one "Neue Frage" and one "Prüfen" on the loaded state with
 // the real window (offscreen). Ends with each goal, its measured median and whether it is met.

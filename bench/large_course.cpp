@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "large_course.h"
 
 #include "data/code_page_1252.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make bench`: the load and command benchmarks, then start-up and peak memory; ends with every
 # goal, its measured figure and whether it is met. Exits 1 when a goal is missed.
 #

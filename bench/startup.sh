@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up and peak memory of the trainer against a bare Qt program that shows the same file
 # dialog, both started on a private X server (Xvfb). Prints the medians and one "goal:" line for
 # each goal; exits 1 when a goal is missed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program on the X display and reports how long it took until a top-level window with
 // a given title was mapped, and the program's peak memory (max RSS). Event-driven: it listens to
 // the root window, so it neither polls nor competes with the program for the processor.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make install` and `make deb`: the program folder lib/beugungstraining (the trainer and the
 # bundled course, nothing else), the launcher and the tools in bin, the desktop entry, icons,
 # MIME type, AppStream metainfo, man pages and the copyright file. `make uninstall PREFIX=...`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ItemReader on any bytes, decoded as the trainer decodes exercise files. Checks the decoding rule,
 // the syntax of every item, that the reader always advances and that its line numbers add up; for
 // texts without quotes, the items must also equal a plain split at the separators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole load of an index file whose set files are fuzzer-made too, served from memory. The input
 // is split at "%%%%" into the index text and the texts of the files "a", "b", "c", "d" and "s/e",
 // which the index may name ("s\\e" with the Windows separator); a file without a part does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scoreLogHeading and scoreLogRow with any date, time and points texts. The input's first byte
 // chooses how the rest becomes text (even: UTF-8, odd: raw UTF-16 code units, lone surrogates
 // included); the rest is split at "%%%%" into date, time, points and possible points. Checked: the

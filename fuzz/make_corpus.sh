@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpora under fuzz/corpus/: course files as they ship and the odd cases that
 # hostile files bring. The fuzz_load and fuzz_score_row seeds are texts joined with "%%%%", the
 # split marker those targets use. Run again after changing a seed; the output is deterministic.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install-time part of the desktop entry: Exec gets the launcher's absolute path, quoted and
 # escaped as desktop entries require, so a prefix with blanks works.
 set(exec "${CMAKE_INSTALL_PREFIX}/bin/beugungstraining")

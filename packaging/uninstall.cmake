@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Removes from PREFIX every file that installing BUILD_DIR into PREFIX puts there, whichever
 # install put it there: the install rules are run once more into a scratch DESTDIR, and what
 # lands there is what goes. Bilanz.txt is never installed, so the score log stays, and with it

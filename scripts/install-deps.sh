@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build (and, with --test, the tests; with --check, the tests,
 # the sanitizer runtimes and the fuzz build) need, when any is missing.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/trainer_command_line.h"
 #include "app/window_icon.h"
 #include "drill/random_source.h"

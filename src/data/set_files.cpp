@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/set_files.h"
 
 QString resolveSetFilePath(const QDir &indexFolder, const QString &written)

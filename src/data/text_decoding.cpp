@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/text_decoding.h"
 
 #include "data/code_page_1252.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/expected_form.h"
 
 QString expectedForm(const std::array<QString, 10> &endings, WordView word, int caseIndex)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drill/trainer.h"
 
 #include "drill/random_source.h"

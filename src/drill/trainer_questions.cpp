@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Neue Frage", "Prüfen", "Tipp" and "Korrektur": the question cycle on the window's controls.
 #include "drill/trainer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/frm_haupt.h"
 
 #include "ui/accessible_description.h"

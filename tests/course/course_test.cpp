@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bundled Latin course, read through the trainer's own loader and answer rule.
 #include "data/item_reader.h"
 #include "data/load_index_file.h"

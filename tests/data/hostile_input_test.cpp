@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exercise files from anywhere: huge ones, binary ones, and paths that are no regular file at all.
 // Every load ends in its failure, with number and text, or loads correctly; none blocks or crashes.
 // A load that would block on a FIFO is caught by the test's timeout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item syntax shared by index, endings and word files.
 #include "data/item_reader.h"
 

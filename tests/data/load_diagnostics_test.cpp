@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostics a load collects on request: raw gender tokens, entry lines, quoted items and
 // text after the tenth ending, with the load itself unchanged.
 #include "data/load_diagnostics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading an index file and the sets it names: formats, limits and every failure.
 #include "data/load_index_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exercise files are read as UTF-8 when they say so or are valid UTF-8, else as code page 1252.
 #include "data/code_page_1252.h"
 #include "data/text_decoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expected form and the gender ticks the check accepts.
 #include "drill/expected_form.h"
 

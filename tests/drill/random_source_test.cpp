@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Indexes drawn from r: floor(n * r) + 1, always within 1..n.
 #include "drill/random_source.h"
 

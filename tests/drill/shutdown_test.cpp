@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shut-down: however the window closes, one score row from the two labels, then the end.
 #include "support/trainer_harness.h"
 

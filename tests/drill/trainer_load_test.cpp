@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Load command through the real window: its dialog, the caption and the failure box.
 #include "support/trainer_harness.h"
 

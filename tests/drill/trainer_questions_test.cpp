@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question cycle through the real window: Neue Frage, Prüfen, Tipp and Korrektur.
 #include "support/trainer_harness.h"
 #include "ui/control_marks.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The install rules, into a scratch prefix with a blank in its name: the program folder with the
 # program and every course file and nothing else, the launcher that starts the installed program,
 # the tools (each run as installed), the desktop entry, icons, MIME type, metainfo, man pages and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the real-window tests: an Xvfb of their own, the program copied into a temporary
 # folder (its folder is where the dialog opens and Bilanz.txt is written), and xdotool to see and
 # drive it as a user would. Sourced by the *_test.sh scripts; each sets TEST_NAME first.

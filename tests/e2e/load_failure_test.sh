@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Loading in a real window, typed as an absolute path into the dialog: an index whose second set
 # has an endings file of nine items fails with "Fehler Nr.:62", keeps the design caption and the
 # first set (which can be drilled at once); Esc in the dialog cancels without closing the

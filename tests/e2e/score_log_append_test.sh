@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A run that loads nothing, against a Bilanz.txt that is already there: Esc cancels the start-up
 # dialog without closing the trainer, "Neue Frage" says that nothing is loaded, Esc closes the
 # window, and the file keeps its bytes and gets one row of 0 of 0 points, no heading, right

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole session in a real window: the start-up dialog answered with a bare file name (so it must
 # have opened in the program's folder), a wrong answer with its red marks, the correction, a
 # solved question after a hint, one checked with F6, and Esc in an open question; then the score

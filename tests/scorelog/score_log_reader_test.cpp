@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading Bilanz.txt back: what the writer wrote in either layout, hand-edited and foreign lines,
 // rows that continue an unterminated line, and the date formats of the trainer's locales.
 #include "scorelog/score_log.h"

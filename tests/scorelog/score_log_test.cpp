@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bilanz.txt: its heading and rows byte for byte, appending, and failures that keep the file.
 #include "scorelog/locale_clock.h"
 #include "scorelog/score_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One QApplication for every test of a binary; widget tests run on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bilanz-diagramm: the German summary of a score log in either layout, lines it cannot read, and
 // the PNG chart it draws.
 #include "tools/tool_process.h"

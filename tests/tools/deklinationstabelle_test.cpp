@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // deklinationstabelle: the forms "Prüfen" expects as a table, every warning about what the trainer
 // accepts but a teacher rarely means, the Load command's failures, and the HTML worksheet.
 #include "tools/tool_process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys: released keys press enabled buttons and toggle the gender boxes, whichever
 // control has the focus; Enter and Esc in the answer box.
 #include "ui/frm_haupt.h"

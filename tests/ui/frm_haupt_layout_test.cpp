@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as laid out: controls, captions, geometry, fonts, colours and the start state.
 #include "ui/control_marks.h"
 #include "ui/frm_haupt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bilanz-diagramm: a German summary of Bilanz.txt and a PNG chart of the rate per run over time.
 #include "rate_chart.h"
 #include "run_summary.h"

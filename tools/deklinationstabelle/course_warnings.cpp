@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_warnings.h"
 
 #include "tools/shared/course_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // deklinationstabelle: every form the trainer expects for every word of a course, and warnings
 // about what the trainer accepts but a teacher rarely means.
 #include "course_file_warnings.h"
