@@ -17,12 +17,6 @@ constexpr GenderBoxState o = GenderBoxState::Clear, x = GenderBoxState::Ticked;
 const QByteArray aEndings = crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as", "is"});
 const QByteArray umEndings = crlfLines({"um", "i", "o", "um", "o", "a", "orum", "is", "a", "is"});
 
-// r that draws index k of n: the middle of its interval.
-float pick(int k, int n)
-{
-    return (static_cast<float>(k) - 0.5f) / static_cast<float>(n);
-}
-
 class QuestionCycle : public ::testing::Test {
 protected:
     TrainerHarness t;

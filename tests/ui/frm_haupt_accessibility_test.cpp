@@ -30,12 +30,6 @@ std::string descriptionOf(QWidget *control)
     return accessibleText(control, QAccessible::Description);
 }
 
-// r that draws index k of n: the middle of its interval.
-float pick(int k, int n)
-{
-    return (static_cast<float>(k) - 0.5f) / static_cast<float>(n);
-}
-
 class WindowAccessibility : public ::testing::Test {
 protected:
     TrainerHarness t;
