@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ItemReader on any bytes, decoded as the trainer decodes exercise files. Checks the decoding rule,
-// the syntax of every item, that the reader always advances and that its line numbers add up; for
-// texts without quotes, the items must also equal a plain split at the separators.
+// ItemReader on any bytes, as the loader reads exercise files. Checks the decoding rule, the syntax
+// of every item, that the reader always advances and that its line numbers add up; for texts
+// without quotes, the items, decoded one by one, must also equal a plain split of the whole decoded
+// text at the separators.
 
 #include "data/item_reader.h"
 #include "data/text_decoding.h"
@@ -66,22 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = decodeExerciseText(bytes);
     checkDecoding(bytes, text);
 
-    ItemReader reader(text);
+    ItemReader reader(bytes);
     const int lastLine = reader.lineAtEnd();
     FUZZ_REQUIRE(lastLine >= 1);
-    std::vector<QStringView> items; // views into the reader's text: no item is copied
+    std::vector<QString> items;
     int previousLine = 1;
     while (!reader.atEnd()) {
         const int line = reader.currentLine();
         const std::optional<ItemView> item = reader.nextView();
         FUZZ_REQUIRE(item.has_value());
         // Every item but one after a final comma consumes a character: the reader always ends.
-        FUZZ_REQUIRE(static_cast<qsizetype>(items.size()) <= text.size());
+        FUZZ_REQUIRE(static_cast<qsizetype>(items.size()) <= bytes.size());
         FUZZ_REQUIRE(item->line == line);
         FUZZ_REQUIRE(item->line >= previousLine && item->line <= lastLine);
         previousLine = item->line;
 
-        const QStringView t = item->text;
+        const QString t = reader.decode(item->bytes);
+        FUZZ_REQUIRE(reader.length(item->bytes) == t.size());
         FUZZ_REQUIRE(!t.contains(u'\r') && !t.contains(u'\n'));
         if (item->quoted) {
             FUZZ_REQUIRE(!t.contains(u'"'));

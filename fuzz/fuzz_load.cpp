@@ -82,7 +82,7 @@ void checkSet(const DeclensionSet &set, const DeclensionSet *previous)
     FUZZ_REQUIRE(set.endings.size() == 10);
     if (previous && previous->words == set.words)
         return; // lines naming one word file: its words were checked once
-    for (const WordView word : set.words) {
+    for (const WordEntry &word : set.words) {
         FUZZ_REQUIRE(!word.nominative.startsWith(u'#'));
         FUZZ_REQUIRE(static_cast<int>(word.gender) >= 0 && static_cast<int>(word.gender) <= 3);
         FUZZ_REQUIRE(word.nominative.size() <= LoadLimits{}.itemLength);

@@ -2,7 +2,6 @@
 #include "data/course_reader.h"
 
 #include "data/load_diagnostics.h"
-#include "data/text_decoding.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -17,8 +16,8 @@ namespace {
 std::optional<Item> firstNonEmptyItem(ItemReader &reader)
 {
     while (std::optional<ItemView> item = reader.nextView()) {
-        if (!item->text.isEmpty())
-            return Item{item->text.toString(), item->line, item->quoted};
+        if (!item->bytes.isEmpty())
+            return Item{reader.decode(item->bytes), item->line, item->quoted};
     }
     return std::nullopt;
 }
@@ -35,7 +34,7 @@ CourseReader::CourseReader(const FileSource &files, const QString &indexPath,
     m_indexFolder = info.absoluteDir();
 }
 
-QString CourseReader::readText(const QString &path, const QString &shownName, qint64 &bytes)
+QByteArray CourseReader::readBytes(const QString &path, const QString &shownName, qint64 &bytes)
 {
     // No system has a file name with a NUL in it (a UTF-16 index file gives such names).
     if (path.contains(QChar(0)))
@@ -61,7 +60,7 @@ QString CourseReader::readText(const QString &path, const QString &shownName, qi
     }
     bytes = file.bytes.size();
     m_bytesLeft -= bytes;
-    return decodeExerciseText(file.bytes);
+    return std::move(file.bytes);
 }
 
 LoadFailure CourseReader::loadBoundFailure(const QString &shownName) const
@@ -83,9 +82,10 @@ void CourseReader::failPastEnd(const ItemReader &reader, const QString &shownNam
     throw LoadError(inputPastEnd(shownName, reader.lineAtEnd()));
 }
 
-void CourseReader::noteQuoted(const ItemView &item, const QString &shownName)
+void CourseReader::noteQuoted(const ItemReader &reader, const ItemView &item,
+                              const QString &shownName)
 {
-    m_diagnostics->quotedItems.push_back({shownName, item.line, item.text.toString()});
+    m_diagnostics->quotedItems.push_back({shownName, item.line, reader.decode(item.bytes)});
 }
 
 void CourseReader::failTooLong(const ItemView &item, const QString &shownName) const
@@ -100,14 +100,17 @@ Q_ALWAYS_INLINE ItemView CourseReader::readItem(ItemReader &reader, const QStrin
     if (!item) [[unlikely]]
         failPastEnd(reader, shownName);
     if (m_diagnostics && item->quoted) [[unlikely]]
-        noteQuoted(*item, shownName);
+        noteQuoted(reader, *item, shownName);
     return *item;
 }
 
-Q_ALWAYS_INLINE void CourseReader::checkLength(const ItemView &item, const QString &shownName) const
+Q_ALWAYS_INLINE void CourseReader::checkLength(const ItemReader &reader, const ItemView &item,
+                                               const QString &shownName) const
 {
-    // No word is that long; a longer item would only make every command on it slow.
-    if (item.text.size() > m_limits.itemLength) [[unlikely]]
+    // No word is that long; a longer item would only make every command on it slow. An item
+    // never has more characters than bytes, so only a long one need be counted.
+    if (item.bytes.size() > m_limits.itemLength &&
+        reader.length(item.bytes) > m_limits.itemLength) [[unlikely]]
         failTooLong(item, shownName);
 }
 
@@ -115,7 +118,7 @@ ItemReader CourseReader::readIndex()
 {
     m_entryLine = 0;
     qint64 bytes = 0;
-    return ItemReader(readText(m_indexPath, m_indexName, bytes));
+    return ItemReader(readBytes(m_indexPath, m_indexName, bytes));
 }
 
 IndexLine CourseReader::readIndexLine(ItemReader &index)
@@ -126,17 +129,19 @@ IndexLine CourseReader::readIndexLine(ItemReader &index)
     const ItemView name = readItem(index, m_indexName);
     const ItemView words = readItem(index, m_indexName);
     for (const ItemView &item : {endings, name, words})
-        checkLength(item, m_indexName);
-    return {endings.text.toString(), name.text.toString(), words.text.toString(), endings.line};
+        checkLength(index, item, m_indexName);
+    return {index.decode(endings.bytes), index.decode(name.bytes), index.decode(words.bytes),
+            endings.line};
 }
 
-QString CourseReader::readSetFileText(const QString &written, const QString &which, qint64 &bytes)
+QByteArray CourseReader::readSetFileBytes(const QString &written, const QString &which,
+                                            qint64 &bytes)
 {
     // An empty name would name the index file's folder, and "(Datei )" would tell nobody which.
     if (written.isEmpty())
         throw LoadError(emptySetFileName(m_indexName, m_entryLine, which));
     try {
-        return readText(resolveSetFilePath(m_indexFolder, written), written, bytes);
+        return readBytes(resolveSetFilePath(m_indexFolder, written), written, bytes);
     } catch (const LoadError &error) {
         // A name not found as written is looked up as Windows would; a failure still names it
         // as written. The exact path comes first, so exact names cost no folder listing.
@@ -148,7 +153,7 @@ QString CourseReader::readSetFileText(const QString &written, const QString &whi
         if (m_diagnostics)
             m_diagnostics->inexactPaths.push_back(
                 {m_entryLine, written, found->path, found->match});
-        return readText(found->path, written, bytes);
+        return readBytes(found->path, written, bytes);
     }
 }
 
@@ -165,7 +170,7 @@ Content CourseReader::readSetFile(QHash<QString, Read<Content>> &done, const QSt
         }
     }
     qint64 bytes = 0;
-    ItemReader reader(readSetFileText(written, which, bytes));
+    ItemReader reader(readSetFileBytes(written, which, bytes));
     Content content = parse(reader);
     if (remember)
         done.insert(written, {content, bytes});
@@ -192,8 +197,8 @@ std::array<QString, 10> CourseReader::readEndings(ItemReader &reader, const QStr
         item = readItem(reader, written);
     std::array<QString, 10> endings;
     for (std::size_t k = 0; k < items.size(); ++k) {
-        checkLength(items[k], written);
-        endings[k] = items[k].text.toString();
+        checkLength(reader, items[k], written);
+        endings[k] = reader.decode(items[k].bytes);
     }
     if (m_diagnostics)
         m_diagnostics->current.itemAfterEndings = firstNonEmptyItem(reader);
@@ -202,29 +207,29 @@ std::array<QString, 10> CourseReader::readEndings(ItemReader &reader, const QStr
 
 WordList CourseReader::readWords(ItemReader &reader, const QString &written)
 {
-    // The list shares the reader's text: the words are kept as places in it.
-    WordList words(reader.text());
-    // Room for every entry the text can hold: each takes at least two commas and a line end.
-    words.reserve(static_cast<std::size_t>(
-        std::min<qsizetype>(reader.text().size() / 3 + 1, DeclensionSet::maxWords)));
+    // The list keeps the reader's bytes and where each entry starts in them.
+    std::array<quint32, DeclensionSet::maxWords> starts;
+    std::size_t count = 0;
+    qsizetype end = 0;
     while (!reader.atEnd()) {
         // Tested before the line is read: a 256th line fails whatever it holds.
-        if (words.size() == DeclensionSet::maxWords)
+        if (count == DeclensionSet::maxWords)
             throw LoadError(overflow(written, reader.currentLine()));
+        const qsizetype start = reader.position();
         const ItemView nominative = readItem(reader, written);
-        if (nominative.text.startsWith(u'#'))
+        if (nominative.bytes.startsWith('#'))
             break; // a long comment line is no word
         const ItemView stem = readItem(reader, written);
         const ItemView gender = readItem(reader, written);
         // As in the index: an entry cut short reads past the end, whatever its lengths.
         for (const ItemView &item : {nominative, stem, gender})
-            checkLength(item, written);
+            checkLength(reader, item, written);
         if (m_diagnostics)
-            m_diagnostics->current.words.push_back({nominative.line, gender.text.toString()});
-        words.append(nominative.text, stem.text, genderFromToken(gender.text));
+            m_diagnostics->current.words.push_back({nominative.line, reader.decode(gender.bytes)});
+        starts[count++] = static_cast<quint32>(start);
+        end = reader.position();
     }
-    words.dropTextAfterLastWord();
-    return words;
+    return WordList(reader.bytes(), reader.encoding(), std::span(starts.data(), count), end);
 }
 
 DeclensionSet CourseReader::readSet(const IndexLine &entry)
@@ -259,7 +264,7 @@ LoadResult CourseReader::load(DeclensionSets &sets)
         ItemReader index = readIndex();
         // Room for every line the text can hold: each takes at least two commas and a line end.
         sets.reserve(
-            static_cast<std::size_t>(std::min<qsizetype>(index.text().size() / 3 + 1, maxSets)));
+            static_cast<std::size_t>(std::min<qsizetype>(index.bytes().size() / 3 + 1, maxSets)));
         while (!index.atEnd())
             loadDeclensionSet(readIndexLine(index), sets);
         int total = 0;

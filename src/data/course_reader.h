@@ -63,8 +63,8 @@ public:
     const QString &indexName() const { return m_indexName; }
 
 private:
-    // The decoded text of a file; `bytes` is what it took of the load's bound.
-    QString readText(const QString &path, const QString &shownName, qint64 &bytes);
+    // The bytes of a file; `bytes` is what it took of the load's bound.
+    QByteArray readBytes(const QString &path, const QString &shownName, qint64 &bytes);
     LoadFailure loadBoundFailure(const QString &shownName) const;
     void chargeAgain(qint64 bytes, const QString &shownName);
     std::array<QString, 10> readEndings(ItemReader &reader, const QString &written);
@@ -72,9 +72,10 @@ private:
     // The next item, failing with the input-past-end failure at the end; its length is checked
     // once the entry it belongs to has been read whole.
     ItemView readItem(ItemReader &reader, const QString &shownName);
-    void checkLength(const ItemView &item, const QString &shownName) const;
+    void checkLength(const ItemReader &reader, const ItemView &item,
+                     const QString &shownName) const;
     [[noreturn]] static void failPastEnd(const ItemReader &reader, const QString &shownName);
-    void noteQuoted(const ItemView &item, const QString &shownName);
+    void noteQuoted(const ItemReader &reader, const ItemView &item, const QString &shownName);
     [[noreturn]] void failTooLong(const ItemView &item, const QString &shownName) const;
 
     const FileSource &m_files;
@@ -88,7 +89,7 @@ private:
 
     // Set files already read in this load, by their path as written: a course that names one file
     // on many lines (or a hostile one that names it 255 times) reads and parses it once, and its
-    // sets share the text. A file that failed ended the load, so only good reads are here.
+    // sets share its bytes. A file that failed ended the load, so only good reads are here.
     template <typename Content> struct Read {
         Content content;
         qint64 bytes = 0;
@@ -96,8 +97,8 @@ private:
     QHash<QString, Read<std::array<QString, 10>>> m_endingsRead;
     QHash<QString, Read<WordList>> m_wordsRead;
     // A set file read, or recalled from `done`, and parsed by `parse`.
-    // The text of the set file named `written` (`which` says what kind, for an empty name).
-    QString readSetFileText(const QString &written, const QString &which, qint64 &bytes);
+    // The bytes of the set file named `written` (`which` says what kind, for an empty name).
+    QByteArray readSetFileBytes(const QString &written, const QString &which, qint64 &bytes);
     template <typename Content, typename Parse>
     Content readSetFile(QHash<QString, Read<Content>> &done, const QString &written,
                         const QString &which, Parse parse);

@@ -1,22 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/item_reader.h"
 
-#include <algorithm>
-
 namespace {
 
-bool isLineEnd(QChar c)
+bool isLineEnd(char c)
 {
-    return c == u'\r' || c == u'\n';
+    return c == '\r' || c == '\n';
 }
 
 } // namespace
 
-ItemReader::ItemReader(QString text) : m_text(std::move(text))
+ItemReader::ItemReader(QByteArray bytes) : m_bytes(std::move(bytes))
 {
-    // A QString's characters end in a '\0' past its size, unless it was made from raw data;
-    // utf16() gives such a one its own terminated copy. separatorAt stops at that '\0'.
-    m_text.utf16();
+    const ExerciseEncoding how = exerciseEncoding(m_bytes);
+    m_encoding = how.encoding;
+    m_pos = how.start;
+}
+
+ItemReader::ItemReader(const QString &text) : ItemReader(text.toUtf8(), TextEncoding::Utf8, 0) {}
+
+ItemReader::ItemReader(QByteArray bytes, TextEncoding encoding, qsizetype from)
+    : m_bytes(std::move(bytes)), m_encoding(encoding), m_pos(from)
+{
 }
 
 std::optional<Item> ItemReader::next()
@@ -24,15 +29,23 @@ std::optional<Item> ItemReader::next()
     const std::optional<ItemView> item = nextView();
     if (!item)
         return std::nullopt;
-    return Item{item->text.toString(), item->line, item->quoted};
+    return Item{decode(item->bytes), item->line, item->quoted};
+}
+
+qsizetype ItemReader::length(QByteArrayView piece) const
+{
+    // One character per byte in code page 1252; in UTF-8 never more characters than bytes.
+    if (m_encoding == TextEncoding::CodePage1252)
+        return piece.size();
+    return decode(piece).size();
 }
 
 int ItemReader::lineAtEnd() const
 {
     // CR LF, a lone LF and a lone CR each end a line; one at the very end closes the last line
-    // rather than opening a new one.
-    const QStringView text(m_text);
-    qsizetype line = 1 + text.count(u'\n') + text.count(u'\r') - text.count(u"\r\n");
+    // rather than opening a new one. A byte-order mark holds neither.
+    const QByteArrayView text(m_bytes);
+    qsizetype line = 1 + text.count('\n') + text.count('\r') - text.count("\r\n");
     if (!text.isEmpty() && isLineEnd(text.back()))
         --line;
     return static_cast<int>(line);

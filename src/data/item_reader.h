@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "data/text_decoding.h"
 #include "data/untraced.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <algorithm>
 #include <bit>
@@ -11,16 +14,16 @@
 #endif
 #include <optional>
 
-// One item of an exercise file, with the line it starts on.
+// One item of an exercise file, decoded, with the line it starts on.
 struct Item {
     QString text;
     int line = 0;
     bool quoted = false;
 };
 
-// An item whose text is a view into the reader's text, valid as long as the reader.
+// An item as the bytes it takes in the reader's file, valid as long as those bytes.
 struct ItemView {
-    QStringView text;
+    QByteArrayView bytes;
     int line = 0;
     bool quoted = false;
 };
@@ -32,20 +35,37 @@ struct ItemView {
 // comma or line end with its trailing blanks dropped. CR LF, a lone LF and a lone CR each end a
 // line. The text is at its end once the last item and the line end after it, if any, have been
 // read; anything after that, an empty line included, is further items.
+//
+// The reader works on the file's bytes: every sign it looks for is ASCII, which in code page 1252
+// means only itself and in UTF-8 is never part of another character. An item is decoded only when
+// asked for (`next`, `decode`).
 class ItemReader {
 public:
-    explicit ItemReader(QString text);
+    // A whole file, read in the encoding its bytes call for (text_decoding.h).
+    explicit ItemReader(QByteArray bytes);
+    // A text decoded already, as tools and tests hold it: read through its UTF-8 form.
+    explicit ItemReader(const QString &text);
+    // The items of `bytes` from byte `from` on, which must be where reading an item starts (a
+    // `position()` of a reader of the same bytes). Lines count from 1 there.
+    ItemReader(QByteArray bytes, TextEncoding encoding, qsizetype from);
 
     // A comma always has an item after it, so "a," ends only after an empty second item.
-    bool atEnd() const { return m_pos >= m_text.size() && !m_afterComma; }
+    bool atEnd() const { return m_pos >= m_bytes.size() && !m_afterComma; }
 
     // The next item, or nothing when the text is at its end (reading past the end).
     std::optional<Item> next();
-    // The same without copying the text, for an item that is only looked at (a gender token).
+    // The same without decoding, for an item that is only looked at or kept as a place.
     Q_ALWAYS_INLINE std::optional<ItemView> nextView();
 
-    // The whole text the items are read from; item views point into it.
-    const QString &text() const { return m_text; }
+    // The text of an item view (or of any piece cut at ASCII bytes).
+    QString decode(QByteArrayView piece) const { return decodeExercisePiece(piece, m_encoding); }
+    // How many characters (UTF-16 code units) `piece` decodes to.
+    qsizetype length(QByteArrayView piece) const;
+
+    const QByteArray &bytes() const { return m_bytes; }
+    TextEncoding encoding() const { return m_encoding; }
+    // The byte at which reading the next item starts.
+    qsizetype position() const { return m_pos; }
 
     // The line the next item starts on.
     int currentLine() const { return m_line; }
@@ -55,9 +75,9 @@ public:
 
 private:
     void consumeSeparator();
-    const char16_t *characters() const;
 
-    QString m_text;
+    QByteArray m_bytes;
+    TextEncoding m_encoding = TextEncoding::CodePage1252;
     qsizetype m_pos = 0;
     int m_line = 1;
     bool m_afterComma = false;
@@ -68,52 +88,50 @@ private:
 
 namespace item_scan {
 
-inline bool isBlank(char16_t c)
+inline bool isBlank(char c)
 {
-    return c == u' ' || c == u'\t';
+    return c == ' ' || c == '\t';
+}
+
+inline bool isItemEnd(char c)
+{
+    return c == ',' || c == '\r' || c == '\n';
 }
 
 // The next comma or line end at or after `pos`, or `size`. Every separator lies below the
-// letters, so one comparison passes over most characters; the '\0' after the text's last
-// character stops the inner loop at the latest. Where the CPU allows, eight characters are
-// compared at once: items are a few letters long, so a character-by-character loop would
-// mispredict its exit once per item.
-BEUGUNG_UNTRACED inline qsizetype separatorAt(const char16_t *text, qsizetype pos, qsizetype size)
+// letters, so one comparison passes over most bytes. Where the CPU allows, sixteen bytes are
+// compared at once: items are a few letters long, so a byte-by-byte loop would mispredict its
+// exit once per item.
+BEUGUNG_UNTRACED inline qsizetype separatorAt(const char *text, qsizetype pos, qsizetype size)
 {
 #if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi16(u',');
-    while (pos + 8 <= size) {
+    const __m128i comma = _mm_set1_epi8(',');
+    for (; pos + 16 <= size; pos += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
-        // Zero where a character is at most ',' (an unsigned comparison).
-        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chunk, comma), _mm_setzero_si128());
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(low));
-        if (mask == 0) {
-            pos += 8;
-            continue;
+        // A bit for every byte that is at most ',' (an unsigned comparison).
+        unsigned low = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(chunk, comma), _mm_setzero_si128())));
+        for (; low != 0; low &= low - 1) {
+            const qsizetype at = pos + std::countr_zero(low);
+            if (isItemEnd(text[at]))
+                return at;
         }
-        pos += std::countr_zero(mask) / 2;
-        const char16_t c = text[pos];
-        if (c == u',' || c == u'\r' || c == u'\n')
-            return pos;
-        ++pos; // a blank or other sign inside the item
     }
 #endif
-    for (;;) {
-        while (text[pos] > u',')
-            ++pos;
-        const char16_t c = text[pos];
-        if (pos >= size || c == u',' || c == u'\r' || c == u'\n')
-            return std::min(pos, size);
-        ++pos;
+    for (; pos < size; ++pos) {
+        const char c = text[pos];
+        if (static_cast<unsigned char>(c) <= ',' && isItemEnd(c))
+            break;
     }
+    return pos;
 }
 
 // The next double quote or line end at or after `pos`, or `size`.
-BEUGUNG_UNTRACED inline qsizetype quoteEndAt(const char16_t *text, qsizetype pos, qsizetype size)
+BEUGUNG_UNTRACED inline qsizetype quoteEndAt(const char *text, qsizetype pos, qsizetype size)
 {
     for (; pos < size; ++pos) {
-        const char16_t c = text[pos];
-        if (c <= u'"' && (c == u'"' || c == u'\r' || c == u'\n'))
+        const char c = text[pos];
+        if (static_cast<unsigned char>(c) <= '"' && (c == '"' || c == '\r' || c == '\n'))
             break;
     }
     return pos;
@@ -121,23 +139,18 @@ BEUGUNG_UNTRACED inline qsizetype quoteEndAt(const char16_t *text, qsizetype pos
 
 } // namespace item_scan
 
-inline const char16_t *ItemReader::characters() const
-{
-    return reinterpret_cast<const char16_t *>(m_text.constData());
-}
-
 inline void ItemReader::consumeSeparator()
 {
-    const char16_t *text = characters();
-    const qsizetype size = m_text.size();
+    const char *text = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
     if (m_pos >= size)
         return;
-    const char16_t c = text[m_pos++];
-    if (c == u',') {
+    const char c = text[m_pos++];
+    if (c == ',') {
         m_afterComma = true;
         return;
     }
-    if (c == u'\r' && m_pos < size && text[m_pos] == u'\n')
+    if (c == '\r' && m_pos < size && text[m_pos] == '\n')
         ++m_pos;
     ++m_line;
 }
@@ -147,12 +160,12 @@ Q_ALWAYS_INLINE std::optional<ItemView> ItemReader::nextView()
     if (atEnd())
         return std::nullopt;
     m_afterComma = false;
-    const char16_t *text = characters();
-    const qsizetype size = m_text.size();
+    const char *text = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
     qsizetype pos = m_pos;
     while (pos < size && item_scan::isBlank(text[pos]))
         ++pos;
-    const bool quoted = pos < size && text[pos] == u'"';
+    const bool quoted = pos < size && text[pos] == '"';
     qsizetype start = pos;
     qsizetype end = pos;
     if (quoted) {
@@ -168,5 +181,5 @@ Q_ALWAYS_INLINE std::optional<ItemView> ItemReader::nextView()
     const int line = m_line;
     m_pos = pos;
     consumeSeparator();
-    return ItemView{QStringView(text + start, end - start), line, quoted};
+    return ItemView{QByteArrayView(text + start, end - start), line, quoted};
 }

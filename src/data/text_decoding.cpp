@@ -3,14 +3,38 @@
 
 #include "data/code_page_1252.h"
 
-QString decodeExerciseText(const QByteArray &bytes)
+#include <QStringDecoder>
+
+namespace {
+
+constexpr QByteArrayView utf8Bom("\xEF\xBB\xBF");
+
+} // namespace
+
+ExerciseEncoding exerciseEncoding(QByteArrayView bytes)
 {
-    static const QByteArray utf8Bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(utf8Bom))
-        return QString::fromUtf8(bytes.constData() + utf8Bom.size(), bytes.size() - utf8Bom.size());
-    // Checked before decoding, so each file is decoded once. Plain ASCII is valid UTF-8 and reads
-    // the same in every candidate.
-    if (bytes.isValidUtf8())
-        return QString::fromUtf8(bytes);
-    return decodeCodePage1252(bytes);
+    if (bytes.startsWith(utf8Bom)) {
+        // Qt's UTF-8 decoding always took one more mark off the front of the rest; files read
+        // before keep reading the same.
+        const bool second = bytes.sliced(utf8Bom.size()).startsWith(utf8Bom);
+        return {TextEncoding::Utf8, (second ? 2 : 1) * utf8Bom.size()};
+    }
+    // Plain ASCII is valid UTF-8 and reads the same in both.
+    return {bytes.isValidUtf8() ? TextEncoding::Utf8 : TextEncoding::CodePage1252, 0};
+}
+
+QString decodeExercisePiece(QByteArrayView piece, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::CodePage1252)
+        return decodeCodePage1252(piece);
+    // A mark at a piece's start is a character of the text, not one to take off.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(piece);
+}
+
+QString decodeExerciseText(QByteArrayView bytes)
+{
+    const ExerciseEncoding how = exerciseEncoding(bytes);
+    return decodeExercisePiece(bytes.sliced(how.start), how.encoding);
 }

@@ -1,68 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/word_list.h"
 
-#include <QtGlobal>
+#include "data/item_reader.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-void WordList::dropTextAfterLastWord()
+WordList::WordList(QByteArray bytes, TextEncoding encoding, std::span<const quint32> starts,
+                   qsizetype end)
+    : m_bytes(std::move(bytes)), m_starts(starts.begin(), starts.end()), m_encoding(encoding)
 {
-    // The words reach at least to the last one's end: when even that leaves little unused text,
-    // no other word need be looked at.
-    if (!m_words.isEmpty()) {
-        const StoredWord &last = m_words.constLast();
-        const qsizetype lastEnd = std::max(last.nominativeStart + last.nominativeLength,
-                                           last.stemStart + last.stemLength);
-        if (m_text.size() - lastEnd <= std::max<qsizetype>(4096, lastEnd))
-            return;
-    }
-    qsizetype end = 0;
-    for (const StoredWord &word : std::as_const(m_words))
-        end = std::max<qsizetype>(end, std::max(word.nominativeStart + word.nominativeLength,
-                                                word.stemStart + word.stemLength));
-    // Only worth a reallocation when most of the text is unused.
-    if (m_text.size() - end > std::max<qsizetype>(4096, end)) {
-        m_text.truncate(end);
-        m_text.squeeze();
+    // A long comment after the "#" line is not held for as long as the set; only worth a
+    // reallocation when most of the file is unused.
+    if (m_bytes.size() - end > std::max<qsizetype>(4096, end)) {
+        m_bytes.truncate(end);
+        m_bytes.squeeze();
     }
 }
 
-std::vector<WordEntry> WordList::entries() const
+WordEntry WordList::read(quint32 start) const
 {
-    std::vector<WordEntry> copies;
-    copies.reserve(m_words.size());
-    for (const StoredWord &word : m_words)
-        copies.push_back(viewOf(word).entry());
-    return copies;
+    // The entry was read whole when it was stored, so its three items are there.
+    ItemReader reader(m_bytes, m_encoding, start);
+    const ItemView nominative = reader.nextView().value_or(ItemView{});
+    const ItemView stem = reader.nextView().value_or(ItemView{});
+    const ItemView gender = reader.nextView().value_or(ItemView{});
+    return {reader.decode(nominative.bytes), reader.decode(stem.bytes),
+            genderFromToken(gender.bytes)};
 }
 
-WordView WordList::at(std::size_t i) const
+WordEntry WordList::at(std::size_t i) const
 {
     if (i >= size())
         throw std::out_of_range("WordList::at");
     return (*this)[i];
 }
 
+std::vector<WordEntry> WordList::entries() const
+{
+    return {begin(), end()};
+}
+
 bool WordList::operator==(const WordList &other) const
 {
-    if (m_words.size() != other.m_words.size())
+    if (m_starts.size() != other.m_starts.size())
         return false;
-    // Lists read from the same text are equal at once; any others word by word.
-    if (m_words == other.m_words && m_text == other.m_text)
+    // Lists read from the same bytes are equal at once; any others word by word.
+    if (m_encoding == other.m_encoding && m_starts == other.m_starts && m_bytes == other.m_bytes)
         return true;
     for (std::size_t i = 0; i < size(); ++i) {
-        const WordView a = (*this)[i];
-        const WordView b = other[i];
+        const WordEntry a = (*this)[i];
+        const WordEntry b = other[i];
         if (a.nominative != b.nominative || a.stem != b.stem || a.gender != b.gender)
             return false;
     }
     return true;
-}
-
-WordView WordList::viewOf(const StoredWord &word) const
-{
-    const QStringView text(m_text);
-    return {text.sliced(word.nominativeStart, word.nominativeLength),
-            text.sliced(word.stemStart, word.stemLength), word.gender};
 }

@@ -1,54 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "data/text_decoding.h"
 #include "data/word_entry.h"
 
+#include <QByteArray>
 #include <QList>
-#include <QString>
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <vector>
 
-// The words of one declension set, held flat: the decoded word file in one string, and for each
-// word the place of its nominative and stem in it. A load thus makes a handful of allocations per
-// file instead of three per word. Copies share the text and the places, which stay valid in every
-// copy.
+// The words of one declension set, held as their word file's bytes, undecoded, and the place in
+// them where each entry starts. A word is read again from its place, and decoded, when it is
+// looked at: the drill looks at one word a question, so a load keeps each word file as it was
+// read and makes one allocation for its words. Copies share the bytes and the places.
 class WordList {
 public:
     WordList() = default;
-    // Holds `text`; words are added by their views into it.
-    explicit WordList(QString text) : m_text(std::move(text)) {}
+    // The entries that start at `starts` in `bytes`, each read completely once already; `end` is
+    // where the last one ends. Bytes after it are dropped when they are most of the file.
+    WordList(QByteArray bytes, TextEncoding encoding, std::span<const quint32> starts,
+             qsizetype end);
 
-    // `nominative` and `stem` must be views into the text this list holds. Inline: it runs for
-    // every word of a course.
-    void append(QStringView nominative, QStringView stem, GenderCode gender)
-    {
-        m_words.emplaceBack(StoredWord{offsetIn(nominative), static_cast<qint32>(nominative.size()),
-                                       offsetIn(stem), static_cast<qint32>(stem.size()), gender});
-    }
-    void reserve(std::size_t count) { m_words.reserve(static_cast<qsizetype>(count)); }
-    // Drops whatever text lies after the last word, so a long comment after the "#" line is not
-    // held for as long as the set.
-    void dropTextAfterLastWord();
-
-    std::size_t size() const { return static_cast<std::size_t>(m_words.size()); }
-    bool empty() const { return m_words.empty(); }
-    WordView operator[](std::size_t i) const { return viewOf(m_words[static_cast<qsizetype>(i)]); }
-    WordView at(std::size_t i) const;
-    // Copies that own their texts, for tools and tests that keep or compare them.
+    std::size_t size() const { return static_cast<std::size_t>(m_starts.size()); }
+    bool empty() const { return m_starts.empty(); }
+    WordEntry operator[](std::size_t i) const { return read(m_starts[static_cast<qsizetype>(i)]); }
+    WordEntry at(std::size_t i) const;
     std::vector<WordEntry> entries() const;
 
     class const_iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = WordView;
+        using value_type = WordEntry;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
-        using reference = WordView;
+        using reference = WordEntry;
 
         const_iterator() = default;
         const_iterator(const WordList *list, std::size_t i) : m_list(list), m_i(i) {}
-        WordView operator*() const { return (*m_list)[m_i]; }
+        WordEntry operator*() const { return (*m_list)[m_i]; }
         const_iterator &operator++()
         {
             ++m_i;
@@ -73,25 +64,10 @@ public:
     bool operator==(const WordList &other) const;
 
 private:
-    struct StoredWord {
-        qint32 nominativeStart;
-        qint32 nominativeLength;
-        qint32 stemStart;
-        qint32 stemLength;
-        GenderCode gender;
-
-        bool operator==(const StoredWord &) const = default;
-    };
-
-    WordView viewOf(const StoredWord &word) const;
-    qint32 offsetIn(QStringView part) const
-    {
-        const qsizetype offset = part.data() - m_text.constData();
-        Q_ASSERT(offset >= 0 && offset + part.size() <= m_text.size());
-        return static_cast<qint32>(offset);
-    }
+    WordEntry read(quint32 start) const;
 
     // Both implicitly shared: a set that names a file again shares its words without a copy.
-    QString m_text;
-    QList<StoredWord> m_words;
+    QByteArray m_bytes;
+    QList<quint32> m_starts;
+    TextEncoding m_encoding = TextEncoding::CodePage1252;
 };

@@ -426,8 +426,8 @@ TEST(Course, DeclensionIndexFilesSplitTheWholeCourse)
             EXPECT_TRUE(part.sets[i].endings == expected[i].endings);
             ASSERT_EQ(part.sets[i].words.size(), expected[i].words.size());
             for (std::size_t w = 0; w < expected[i].words.size(); ++w) {
-                const WordEntry got = part.sets[i].words[w].entry();
-                const WordEntry want = expected[i].words[w].entry();
+                const WordEntry got = part.sets[i].words[w];
+                const WordEntry want = expected[i].words[w];
                 EXPECT_EQ(got.nominative.toStdString(), want.nominative.toStdString());
                 EXPECT_EQ(got.stem.toStdString(), want.stem.toStdString());
                 EXPECT_EQ(static_cast<int>(got.gender), static_cast<int>(want.gender));

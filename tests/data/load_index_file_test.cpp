@@ -87,7 +87,7 @@ TEST_F(LoadIndexFile, AReloadWritesNoStringItDoesNotOwn)
     folder.write(u"lang.txt"_s, crlfLines({"agricola,agricol,m", "puella,puell,f", "x,x,n"}));
     folder.write(u"kurz.txt"_s, crlfLines({"via,vi,f", "terra,terr,f", "a,b,m/f", "d,e,n"}));
     load(crlfLines({"a.txt,A,lang.txt", "a.txt,B,lang.txt"}));
-    const WordEntry asked = sets[0].words[0].entry();
+    const WordEntry asked = sets[0].words[0];
     const LoadResult result = load(crlfLines({"a.txt,K,kurz.txt"}));
     ASSERT_FALSE(result.failure.has_value());
     EXPECT_EQ(asked.nominative, u"agricola"_s);
@@ -114,7 +114,7 @@ TEST_F(LoadIndexFile, GenderTokensAreExact)
     load(crlfLines({"a.txt,A,w.txt"}));
     ASSERT_EQ(sets.size(), 1u);
     std::vector<GenderCode> genders;
-    for (const WordView word : sets[0].words)
+    for (const WordEntry &word : sets[0].words)
         genders.push_back(word.gender);
     using G = GenderCode;
     EXPECT_EQ(genders,

@@ -38,10 +38,10 @@ std::optional<WordEntry> findWord(const DeclensionSets &sets, const QString &nom
                                   const DeclensionSet **inSet)
 {
     for (const DeclensionSet &set : sets) {
-        for (const WordView word : set.words) {
+        for (const WordEntry &word : set.words) {
             if (word.nominative == nominative) {
                 *inSet = &set;
-                return word.entry();
+                return word;
             }
         }
     }

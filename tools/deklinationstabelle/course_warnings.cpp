@@ -92,7 +92,7 @@ void checkWords(const QString &indexName, const DeclensionSet &set,
     }
     QHash<QString, int> firstLine;
     for (std::size_t i = 0; i < set.words.size(); ++i) {
-        const WordEntry word = set.words[i].entry();
+        const WordEntry word = set.words[i];
         const int line = source.words.at(i).line;
         if (word.nominative.isEmpty() && word.stem.isEmpty())
             warnings.add(file, line, u"Nominativ und Stamm leer"_s);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -311,7 +312,7 @@ div.seite:last-child { break-after: auto; }
         columns += u"<col>"_s;
     columns += u"</colgroup>\n"_s;
     // The answer for the pupils to write: only the nominative singular is given.
-    auto cell = [&](const DeclensionSet &set, WordView word, int k) -> QString {
+    auto cell = [&](const DeclensionSet &set, const WordEntry &word, int k) -> QString {
         if (options.blank && k != 1)
             return u"<td></td>"_s;
         return u"<td>"_s + expectedForm(set.endings, word, k).toHtmlEscaped() + u"</td>"_s;
@@ -327,6 +328,7 @@ div.seite:last-child { break-after: auto; }
             html += u"</div>\n<div class=\"seite\">\n"_s;
         for (const PagePiece &piece : pages[p]) {
             const DeclensionSet &set = sets[piece.set];
+            const std::vector<WordEntry> words = set.words.entries();
             const QString continued = piece.firstBand > 0 ? u" (Fortsetzung)"_s : QString();
             html += u"<section>\n<h2>"_s + set.name.toHtmlEscaped() + continued +
                     u"</h2>\n<p class=\"quellen\">"_s +
@@ -347,8 +349,8 @@ div.seite:last-child { break-after: auto; }
                 html += u"<tbody>\n<tr><th class=\"frei\"></th>"_s;
                 for (std::size_t w = first; w < end; ++w)
                     html += u"<th class=\"wort\" colspan=\"2\">"_s +
-                            set.words[w].nominative.toString().toHtmlEscaped() + u"<span>"_s +
-                            genderToken(set.words[w].gender) + u"</span></th>"_s;
+                            words[w].nominative.toHtmlEscaped() + u"<span>"_s +
+                            genderToken(words[w].gender) + u"</span></th>"_s;
                 html += freeCells + u"</tr>\n<tr><th class=\"frei\"></th>"_s;
                 for (std::size_t w = first; w < end; ++w)
                     html += u"<th class=\"zahl\">"_s + singular + u"</th><th class=\"zahl\">"_s +
@@ -358,8 +360,7 @@ div.seite:last-child { break-after: auto; }
                     html += u"<tr><th class=\"kasus\">"_s + caseWord(cases, k).toHtmlEscaped() +
                             u"</th>"_s;
                     for (std::size_t w = first; w < end; ++w)
-                        html += cell(set, set.words[w], k) +
-                                cell(set, set.words[w], k + casesPerNumber);
+                        html += cell(set, words[w], k) + cell(set, words[w], k + casesPerNumber);
                     html += freeCells + u"</tr>\n"_s;
                 }
                 html += u"</tbody>\n"_s;
