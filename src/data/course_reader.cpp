@@ -96,12 +96,12 @@ void CourseReader::failTooLong(const ItemView &item, const QString &shownName) c
 // Inline, with the rare paths out of line: it runs for every item of a course.
 Q_ALWAYS_INLINE ItemView CourseReader::readItem(ItemReader &reader, const QString &shownName)
 {
-    std::optional<ItemView> item = reader.nextView();
-    if (!item) [[unlikely]]
+    if (reader.atEnd()) [[unlikely]]
         failPastEnd(reader, shownName);
-    if (m_diagnostics && item->quoted) [[unlikely]]
-        noteQuoted(reader, *item, shownName);
-    return *item;
+    const ItemView item = reader.read();
+    if (m_diagnostics && item.quoted) [[unlikely]]
+        noteQuoted(reader, item, shownName);
+    return item;
 }
 
 Q_ALWAYS_INLINE void CourseReader::checkLength(const ItemReader &reader, const ItemView &item,
@@ -109,8 +109,8 @@ Q_ALWAYS_INLINE void CourseReader::checkLength(const ItemReader &reader, const I
 {
     // No word is that long; a longer item would only make every command on it slow. An item
     // never has more characters than bytes, so only a long one need be counted.
-    if (item.bytes.size() > m_limits.itemLength &&
-        reader.length(item.bytes) > m_limits.itemLength) [[unlikely]]
+    if (item.bytes.size() > m_limits.itemLength && reader.length(item.bytes) > m_limits.itemLength)
+        [[unlikely]]
         failTooLong(item, shownName);
 }
 
@@ -135,7 +135,7 @@ IndexLine CourseReader::readIndexLine(ItemReader &index)
 }
 
 QByteArray CourseReader::readSetFileBytes(const QString &written, const QString &which,
-                                            qint64 &bytes)
+                                          qint64 &bytes)
 {
     // An empty name would name the index file's folder, and "(Datei )" would tell nobody which.
     if (written.isEmpty())
@@ -222,8 +222,9 @@ WordList CourseReader::readWords(ItemReader &reader, const QString &written)
         const ItemView stem = readItem(reader, written);
         const ItemView gender = readItem(reader, written);
         // As in the index: an entry cut short reads past the end, whatever its lengths.
-        for (const ItemView &item : {nominative, stem, gender})
-            checkLength(reader, item, written);
+        checkLength(reader, nominative, written);
+        checkLength(reader, stem, written);
+        checkLength(reader, gender, written);
         if (m_diagnostics)
             m_diagnostics->current.words.push_back({nominative.line, reader.decode(gender.bytes)});
         starts[count++] = static_cast<quint32>(start);

@@ -28,63 +28,8 @@ struct ItemView {
     bool quoted = false;
 };
 
-// Reads the comma- and line-separated items that index, endings and word files are made of.
-// Blanks (spaces and tabs) in front of an item are skipped; an item that starts with a double quote
-// runs to the next double quote or, if the quote is left open, to the end of its line, and what
-// follows the closing quote up to the next separator is dropped; any other item runs to the next
-// comma or line end with its trailing blanks dropped. CR LF, a lone LF and a lone CR each end a
-// line. The text is at its end once the last item and the line end after it, if any, have been
-// read; anything after that, an empty line included, is further items.
-//
-// The reader works on the file's bytes: every sign it looks for is ASCII, which in code page 1252
-// means only itself and in UTF-8 is never part of another character. An item is decoded only when
-// asked for (`next`, `decode`).
-class ItemReader {
-public:
-    // A whole file, read in the encoding its bytes call for (text_decoding.h).
-    explicit ItemReader(QByteArray bytes);
-    // A text decoded already, as tools and tests hold it: read through its UTF-8 form.
-    explicit ItemReader(const QString &text);
-    // The items of `bytes` from byte `from` on, which must be where reading an item starts (a
-    // `position()` of a reader of the same bytes). Lines count from 1 there.
-    ItemReader(QByteArray bytes, TextEncoding encoding, qsizetype from);
-
-    // A comma always has an item after it, so "a," ends only after an empty second item.
-    bool atEnd() const { return m_pos >= m_bytes.size() && !m_afterComma; }
-
-    // The next item, or nothing when the text is at its end (reading past the end).
-    std::optional<Item> next();
-    // The same without decoding, for an item that is only looked at or kept as a place.
-    Q_ALWAYS_INLINE std::optional<ItemView> nextView();
-
-    // The text of an item view (or of any piece cut at ASCII bytes).
-    QString decode(QByteArrayView piece) const { return decodeExercisePiece(piece, m_encoding); }
-    // How many characters (UTF-16 code units) `piece` decodes to.
-    qsizetype length(QByteArrayView piece) const;
-
-    const QByteArray &bytes() const { return m_bytes; }
-    TextEncoding encoding() const { return m_encoding; }
-    // The byte at which reading the next item starts.
-    qsizetype position() const { return m_pos; }
-
-    // The line the next item starts on.
-    int currentLine() const { return m_line; }
-
-    // The number of the line in which the text ends, for messages about reading past the end.
-    int lineAtEnd() const;
-
-private:
-    void consumeSeparator();
-
-    QByteArray m_bytes;
-    TextEncoding m_encoding = TextEncoding::CodePage1252;
-    qsizetype m_pos = 0;
-    int m_line = 1;
-    bool m_afterComma = false;
-};
-
-// The scans and nextView are inline: they run for every item of a course, and a call per item
-// would pass each item through memory.
+// The scans and ItemReader::read are inline: they run for every item of a course, and a call per
+// item would pass each item through memory.
 
 namespace item_scan {
 
@@ -98,6 +43,18 @@ inline bool isItemEnd(char c)
     return c == ',' || c == '\r' || c == '\n';
 }
 
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes at `text` that is at most ',' (an unsigned comparison): the
+// separators, blanks and quotes all are, letters and every byte above 127 are not.
+inline unsigned lowBytes(const char *text)
+{
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+    const __m128i comma = _mm_set1_epi8(',');
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(chunk, comma), _mm_setzero_si128())));
+}
+#endif
+
 // The next comma or line end at or after `pos`, or `size`. Every separator lies below the
 // letters, so one comparison passes over most bytes. Where the CPU allows, sixteen bytes are
 // compared at once: items are a few letters long, so a byte-by-byte loop would mispredict its
@@ -105,13 +62,8 @@ inline bool isItemEnd(char c)
 BEUGUNG_UNTRACED inline qsizetype separatorAt(const char *text, qsizetype pos, qsizetype size)
 {
 #if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(',');
     for (; pos + 16 <= size; pos += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
-        // A bit for every byte that is at most ',' (an unsigned comparison).
-        unsigned low = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(chunk, comma), _mm_setzero_si128())));
-        for (; low != 0; low &= low - 1) {
+        for (unsigned low = lowBytes(text + pos); low != 0; low &= low - 1) {
             const qsizetype at = pos + std::countr_zero(low);
             if (isItemEnd(text[at]))
                 return at;
@@ -139,6 +91,64 @@ BEUGUNG_UNTRACED inline qsizetype quoteEndAt(const char *text, qsizetype pos, qs
 
 } // namespace item_scan
 
+// Reads the comma- and line-separated items that index, endings and word files are made of.
+// Blanks (spaces and tabs) in front of an item are skipped; an item that starts with a double quote
+// runs to the next double quote or, if the quote is left open, to the end of its line, and what
+// follows the closing quote up to the next separator is dropped; any other item runs to the next
+// comma or line end with its trailing blanks dropped. CR LF, a lone LF and a lone CR each end a
+// line. The text is at its end once the last item and the line end after it, if any, have been
+// read; anything after that, an empty line included, is further items.
+//
+// The reader works on the file's bytes: every sign it looks for is ASCII, which in code page 1252
+// means only itself and in UTF-8 is never part of another character. An item is decoded only when
+// asked for (`next`, `decode`).
+class ItemReader {
+public:
+    // A whole file, read in the encoding its bytes call for (text_decoding.h).
+    explicit ItemReader(QByteArray bytes);
+    // A text decoded already, as tools and tests hold it: read through its UTF-8 form.
+    explicit ItemReader(const QString &text);
+    // The items of `bytes` from byte `from` on, which must be where reading an item starts (a
+    // `position()` of a reader of the same bytes). Lines count from 1 there.
+    ItemReader(QByteArray bytes, TextEncoding encoding, qsizetype from);
+
+    // A comma always has an item after it, so "a," ends only after an empty second item.
+    bool atEnd() const { return m_pos >= m_bytes.size() && !m_afterComma; }
+
+    // The next item, or nothing when the text is at its end (reading past the end).
+    std::optional<Item> next();
+    // The same without decoding, for an item that is only looked at or kept as a place.
+    std::optional<ItemView> nextView() { return atEnd() ? std::nullopt : std::optional(read()); }
+    // The next item, when the text is not at its end. Inline and without an optional in between:
+    // it runs for every item of a course.
+    Q_ALWAYS_INLINE ItemView read();
+
+    // The text of an item view (or of any piece cut at ASCII bytes).
+    QString decode(QByteArrayView piece) const { return decodeExercisePiece(piece, m_encoding); }
+    // How many characters (UTF-16 code units) `piece` decodes to.
+    qsizetype length(QByteArrayView piece) const;
+
+    const QByteArray &bytes() const { return m_bytes; }
+    TextEncoding encoding() const { return m_encoding; }
+    // The byte at which reading the next item starts.
+    qsizetype position() const { return m_pos; }
+
+    // The line the next item starts on.
+    int currentLine() const { return m_line; }
+
+    // The number of the line in which the text ends, for messages about reading past the end.
+    int lineAtEnd() const;
+
+private:
+    void consumeSeparator();
+
+    QByteArray m_bytes;
+    TextEncoding m_encoding = TextEncoding::CodePage1252;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+    bool m_afterComma = false;
+};
+
 inline void ItemReader::consumeSeparator()
 {
     const char *text = m_bytes.constData();
@@ -155,13 +165,29 @@ inline void ItemReader::consumeSeparator()
     ++m_line;
 }
 
-Q_ALWAYS_INLINE std::optional<ItemView> ItemReader::nextView()
+Q_ALWAYS_INLINE ItemView ItemReader::read()
 {
-    if (atEnd())
-        return std::nullopt;
+    Q_ASSERT(!atEnd());
     m_afterComma = false;
     const char *text = m_bytes.constData();
     const qsizetype size = m_bytes.size();
+    const int line = m_line;
+#if defined(__SSE2__)
+    // Most items are a word and its separator within sixteen bytes, with no blank or quote: then
+    // the first low byte after the item's first byte is its end.
+    if (m_pos + 16 <= size) {
+        const unsigned low = item_scan::lowBytes(text + m_pos);
+        if ((low & 1) == 0 && low != 0) {
+            const qsizetype start = m_pos;
+            const qsizetype end = start + std::countr_zero(low);
+            if (item_scan::isItemEnd(text[end])) {
+                m_pos = end;
+                consumeSeparator();
+                return ItemView{QByteArrayView(text + start, end - start), line, false};
+            }
+        }
+    }
+#endif
     qsizetype pos = m_pos;
     while (pos < size && item_scan::isBlank(text[pos]))
         ++pos;
@@ -178,7 +204,6 @@ Q_ALWAYS_INLINE std::optional<ItemView> ItemReader::nextView()
         while (end > start && item_scan::isBlank(text[end - 1]))
             --end;
     }
-    const int line = m_line;
     m_pos = pos;
     consumeSeparator();
     return ItemView{QByteArrayView(text + start, end - start), line, quoted};

@@ -27,10 +27,14 @@ QString decodeExercisePiece(QByteArrayView piece, TextEncoding encoding)
 {
     if (encoding == TextEncoding::CodePage1252)
         return decodeCodePage1252(piece);
-    // A mark at a piece's start is a character of the text, not one to take off.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                    QStringConverter::Flag::ConvertInitialBom);
-    return utf8.decode(piece);
+    // A mark at a piece's start is a character of the text, which QString::fromUtf8 would take
+    // off; Qt's decoder keeps it, but costs more to set up than a short piece to decode.
+    if (piece.startsWith(utf8Bom)) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                        QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(piece);
+    }
+    return QString::fromUtf8(piece);
 }
 
 QString decodeExerciseText(QByteArrayView bytes)

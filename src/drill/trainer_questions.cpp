@@ -33,8 +33,7 @@ void Trainer::newQuestion()
     const DeclensionSet &set = m_state.sets.at(m_state.currentSet - 1u);
     m_state.currentWord = drawIndex(m_random, set.wordCount());
     m_state.currentCase = drawIndex(m_random, CaseTable::size);
-    m_state.asked =
-        AskedWord{set.name, set.endings, set.words.at(m_state.currentWord - 1u)};
+    m_state.asked = AskedWord{set.name, set.endings, set.words.at(m_state.currentWord - 1u)};
 
     m_window.lblAufgabe->setText(m_state.asked->word.nominative + u" im "_s +
                                  m_state.caseTable.name(m_state.currentCase) + u'!');
