@@ -82,15 +82,14 @@ void CourseReader::failPastEnd(const ItemReader &reader, const QString &shownNam
     throw LoadError(inputPastEnd(shownName, reader.lineAtEnd()));
 }
 
-void CourseReader::noteQuoted(const ItemReader &reader, const ItemView &item,
-                              const QString &shownName)
+void CourseReader::noteQuoted(const ItemReader &reader, ItemView item, const QString &shownName)
 {
     m_diagnostics->quotedItems.push_back({shownName, item.line, reader.decode(item.bytes)});
 }
 
-void CourseReader::failTooLong(const ItemView &item, const QString &shownName) const
+void CourseReader::failTooLong(int line, const QString &shownName) const
 {
-    throw LoadError(overflow(shownName, item.line));
+    throw LoadError(overflow(shownName, line));
 }
 
 // Inline, with the rare paths out of line: it runs for every item of a course.
@@ -104,14 +103,14 @@ Q_ALWAYS_INLINE ItemView CourseReader::readItem(ItemReader &reader, const QStrin
     return item;
 }
 
-Q_ALWAYS_INLINE void CourseReader::checkLength(const ItemReader &reader, const ItemView &item,
+Q_ALWAYS_INLINE void CourseReader::checkLength(const ItemReader &reader, ItemView item,
                                                const QString &shownName) const
 {
     // No word is that long; a longer item would only make every command on it slow. An item
     // never has more characters than bytes, so only a long one need be counted.
     if (item.bytes.size() > m_limits.itemLength && reader.length(item.bytes) > m_limits.itemLength)
         [[unlikely]]
-        failTooLong(item, shownName);
+        failTooLong(item.line, shownName);
 }
 
 ItemReader CourseReader::readIndex()
@@ -216,11 +215,19 @@ WordList CourseReader::readWords(ItemReader &reader, const QString &written)
         if (count == DeclensionSet::maxWords)
             throw LoadError(overflow(written, reader.currentLine()));
         const qsizetype start = reader.position();
-        const ItemView nominative = readItem(reader, written);
+        // Most entries are three plain words on their line, read at once; any other item by item.
+        ItemView nominative;
+        ItemView stem;
+        ItemView gender;
+        const bool plain = reader.readPlain(nominative, stem, gender);
+        if (!plain)
+            nominative = readItem(reader, written);
         if (nominative.bytes.startsWith('#'))
             break; // a long comment line is no word
-        const ItemView stem = readItem(reader, written);
-        const ItemView gender = readItem(reader, written);
+        if (!plain) {
+            stem = readItem(reader, written);
+            gender = readItem(reader, written);
+        }
         // As in the index: an entry cut short reads past the end, whatever its lengths.
         checkLength(reader, nominative, written);
         checkLength(reader, stem, written);

@@ -72,11 +72,12 @@ private:
     // The next item, failing with the input-past-end failure at the end; its length is checked
     // once the entry it belongs to has been read whole.
     ItemView readItem(ItemReader &reader, const QString &shownName);
-    void checkLength(const ItemReader &reader, const ItemView &item,
-                     const QString &shownName) const;
+    // Items are taken by value by these and the rare paths: an item whose address is taken
+    // cannot stay in registers.
+    void checkLength(const ItemReader &reader, ItemView item, const QString &shownName) const;
     [[noreturn]] static void failPastEnd(const ItemReader &reader, const QString &shownName);
-    void noteQuoted(const ItemReader &reader, const ItemView &item, const QString &shownName);
-    [[noreturn]] void failTooLong(const ItemView &item, const QString &shownName) const;
+    void noteQuoted(const ItemReader &reader, ItemView item, const QString &shownName);
+    [[noreturn]] void failTooLong(int line, const QString &shownName) const;
 
     const FileSource &m_files;
     QString m_indexPath;

@@ -53,6 +53,13 @@ inline unsigned lowBytes(const char *text)
     return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(chunk, comma), _mm_setzero_si128())));
 }
+
+// A bit for each of the sixteen bytes at `text` that is a comma.
+inline unsigned commaBytes(const char *text)
+{
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(','))));
+}
 #endif
 
 // The next comma or line end at or after `pos`, or `size`. Every separator lies below the
@@ -122,6 +129,10 @@ public:
     // The next item, when the text is not at its end. Inline and without an optional in between:
     // it runs for every item of a course.
     Q_ALWAYS_INLINE ItemView read();
+    // The next items at once, when they are plain words (no blank, quote or empty item)
+    // separated by commas, within the next 32 bytes: an entry on its line, from one look at its
+    // bytes. Otherwise nothing is read (the views may be overwritten), and it returns false.
+    template <typename... Views> Q_ALWAYS_INLINE bool readPlain(Views &...items);
 
     // The text of an item view (or of any piece cut at ASCII bytes).
     QString decode(QByteArrayView piece) const { return decodeExercisePiece(piece, m_encoding); }
@@ -207,4 +218,54 @@ Q_ALWAYS_INLINE ItemView ItemReader::read()
     m_pos = pos;
     consumeSeparator();
     return ItemView{QByteArrayView(text + start, end - start), line, quoted};
+}
+
+#if defined(__SSE2__)
+namespace item_scan {
+
+// Plain items one after the other in 32 bytes, by the bits of their low bytes and commas.
+struct PlainItems {
+    const char *text;
+    quint64 low;
+    quint64 commas;
+    int start = 0;
+    int end = 0;
+
+    // The next item, which must be followed by a comma unless it is the last one.
+    Q_ALWAYS_INLINE bool next(ItemView &item, bool last, int line)
+    {
+        // Each item starts with a byte that is not low and ends at the next low byte.
+        if (low == 0 || (low & (quint64(1) << start)) != 0)
+            return false;
+        end = std::countr_zero(low);
+        if (last ? !isItemEnd(text[end]) : (commas & (quint64(1) << end)) == 0)
+            return false;
+        item = ItemView{QByteArrayView(text + start, end - start), line, false};
+        low &= low - 1;
+        start = end + 1;
+        return true;
+    }
+};
+
+} // namespace item_scan
+#endif
+
+template <typename... Views> Q_ALWAYS_INLINE bool ItemReader::readPlain(Views &...items)
+{
+#if defined(__SSE2__)
+    const char *text = m_bytes.constData() + m_pos;
+    if (m_pos + 32 > m_bytes.size())
+        return false;
+    item_scan::PlainItems plain{
+        text, item_scan::lowBytes(text) | quint64(item_scan::lowBytes(text + 16)) << 16,
+        item_scan::commaBytes(text) | quint64(item_scan::commaBytes(text + 16)) << 16};
+    std::size_t left = sizeof...(items);
+    if (!(plain.next(items, --left == 0, m_line) && ...))
+        return false;
+    m_pos += plain.end;
+    consumeSeparator();
+    return true;
+#else
+    return false;
+#endif
 }
