@@ -2,7 +2,7 @@
 // ItemReader on any bytes, as the loader reads exercise files. Checks the decoding rule, the syntax
 // of every item, that the reader always advances and that its line numbers add up; for texts
 // without quotes, the items, decoded one by one, must also equal a plain split of the whole decoded
-// text at the separators.
+// text at the separators. Plain items read at once must be those read one by one.
 
 #include "data/item_reader.h"
 #include "data/text_decoding.h"
@@ -59,6 +59,26 @@ QStringList plainSplit(const QString &text)
     return items;
 }
 
+// Reading three plain items at once leaves the reader as reading them one by one would.
+void checkPlainItems(const ItemReader &reader)
+{
+    ItemReader atOnce = reader;
+    ItemView a, b, c;
+    if (!atOnce.readPlain(a, b, c)) {
+        FUZZ_REQUIRE(atOnce.position() == reader.position());
+        return;
+    }
+    ItemReader oneByOne = reader;
+    for (const ItemView &item : {a, b, c}) {
+        const std::optional<ItemView> expected = oneByOne.nextView();
+        FUZZ_REQUIRE(expected && item.bytes == expected->bytes && item.line == expected->line);
+        FUZZ_REQUIRE(!expected->quoted);
+    }
+    FUZZ_REQUIRE(atOnce.position() == oneByOne.position());
+    FUZZ_REQUIRE(atOnce.currentLine() == oneByOne.currentLine());
+    FUZZ_REQUIRE(atOnce.atEnd() == oneByOne.atEnd());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -73,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<QString> items;
     int previousLine = 1;
     while (!reader.atEnd()) {
+        checkPlainItems(reader);
         const int line = reader.currentLine();
         const std::optional<ItemView> item = reader.nextView();
         FUZZ_REQUIRE(item.has_value());

@@ -37,8 +37,8 @@ protected:
 
 TEST_F(CourseReaderTest, ReadsEverySetFileThroughTheSource)
 {
-    const LoadResult result = load(crlfLines({"a.txt,A,sub\\w.txt", "a.txt,B,/kurs/sub/w.txt"}),
-                                   LoadLimits{}, nullptr);
+    const LoadResult result =
+        load(crlfLines({"a.txt,A,sub\\w.txt", "a.txt,B,/kurs/sub/w.txt"}), LoadLimits{}, nullptr);
     ASSERT_FALSE(result.failure.has_value()) << result.failure->description.toStdString();
     EXPECT_EQ(result.wordTotal, 4);
     ASSERT_EQ(sets.size(), 2u);
@@ -59,8 +59,8 @@ TEST_F(CourseReaderTest, AFileTheSourceDoesNotHoldIsNotFound)
 // read again, and the load ends the same.
 TEST_F(CourseReaderTest, EveryNamingOfAFileCountsTowardsTheLoadBound)
 {
-    const QByteArray index = crlfLines({"a.txt,A,sub/w.txt", "a.txt,B,sub/w.txt",
-                                        "a.txt,C,sub/w.txt", "a.txt,D,sub/w.txt"});
+    const QByteArray index = crlfLines(
+        {"a.txt,A,sub/w.txt", "a.txt,B,sub/w.txt", "a.txt,C,sub/w.txt", "a.txt,D,sub/w.txt"});
     LoadLimits limits;
     // The index and three sets fit, the fourth set does not.
     limits.loadBytes = index.size() + 3 * (aEndings.size() + words.size()) + 1;
@@ -98,6 +98,69 @@ TEST_F(CourseReaderTest, TheItemBoundCountsCharactersAndSparesTheEndOfListLine)
     const LoadResult result = load("a.txt,A,w.txt\r\n", limits, nullptr);
     ASSERT_TRUE(result.failure.has_value());
     EXPECT_EQ(result.failure->description, u"Überlauf (Datei w.txt, Zeile 3)"_s);
+}
+
+// A set keeps its word file's bytes and reads each word again from its place when looked at: every
+// layout of the items must come back as it was read.
+struct WordsCase {
+    const char *name;
+    QByteArray bytes;
+    std::vector<WordEntry> words;
+};
+
+class WordsReadAgain : public CourseReaderTest, public ::testing::WithParamInterface<WordsCase> {};
+
+TEST_P(WordsReadAgain, FromTheirPlacesInTheFile)
+{
+    files.put(u"/kurs/w.txt"_s, GetParam().bytes);
+    const LoadResult result = load("a.txt,A,w.txt\r\n", LoadLimits{}, nullptr);
+    ASSERT_FALSE(result.failure.has_value()) << result.failure->description.toStdString();
+    ASSERT_EQ(sets.size(), 1u);
+    const std::vector<WordEntry> words = sets[0].words.entries();
+    ASSERT_EQ(words.size(), GetParam().words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(words[i].nominative, GetParam().words[i].nominative) << i;
+        EXPECT_EQ(words[i].stem, GetParam().words[i].stem) << i;
+        EXPECT_EQ(words[i].gender, GetParam().words[i].gender) << i;
+    }
+}
+
+using G = GenderCode;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordsReadAgain,
+    ::testing::Values(
+        WordsCase{"blanks_and_quotes",
+                  QByteArray(" rosa , ros\t,\"f\"\r\n\"a, b\",\" c \"x, n \r\n"),
+                  {{u"rosa"_s, u"ros"_s, G::Feminine}, {u"a, b"_s, u" c "_s, G::Neuter}}},
+        WordsCase{"entries_over_lines_and_on_one_line",
+                  QByteArray("rosa\nros\rf,via,vi,f\r\n"),
+                  {{u"rosa"_s, u"ros"_s, G::Feminine}, {u"via"_s, u"vi"_s, G::Feminine}}},
+        WordsCase{"empty_gender_at_the_very_end",
+                  QByteArray("rosa,ros,"),
+                  {{u"rosa"_s, u"ros"_s, G::Masculine}}},
+        WordsCase{"code_page_1252",
+                  QByteArray("M\xFChe,M\xFCh,f\r\n\x80,\x80,n\r\n"),
+                  {{u"Mühe"_s, u"Müh"_s, G::Feminine}, {u"€"_s, u"€"_s, G::Neuter}}},
+        WordsCase{"utf8_with_a_mark",
+                  QByteArray("\xEF\xBB\xBFM\xC3\xBChe,M\xC3\xBCh,m/f\n"),
+                  {{u"Mühe"_s, u"Müh"_s, G::Common}}},
+        WordsCase{"long_comment_after_the_hash_line",
+                  QByteArray("rosa,ros,f\r\n# Ende\r\n") + QByteArray(20000, 'x'),
+                  {{u"rosa"_s, u"ros"_s, G::Feminine}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CourseReaderTest, WordListsAreEqualByTheirWordsWhereverTheBytesStand)
+{
+    files.put(u"/kurs/w1.txt"_s, crlfLines({"rosa,ros,f", "nauta,naut,m"}));
+    files.put(u"/kurs/w2.txt"_s, QByteArray(" rosa , ros , f\nnauta,naut,m"));
+    files.put(u"/kurs/w3.txt"_s, crlfLines({"rosa,ros,f", "nauta,naut,n"}));
+    ASSERT_FALSE(load(crlfLines({"a.txt,A,w1.txt", "a.txt,B,w2.txt", "a.txt,C,w3.txt"}),
+                      LoadLimits{}, nullptr)
+                     .failure.has_value());
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_TRUE(sets[0].words == sets[1].words);
+    EXPECT_FALSE(sets[0].words == sets[2].words);
 }
 
 } // namespace

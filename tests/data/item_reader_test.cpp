@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ItemCase {
@@ -50,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"two_commas_give_an_empty_item", u"a,,b", L({u"a", u"", u"b"})},
         ItemCase{"comma_at_line_end_gives_an_empty_item", u"a,\r\nb", L({u"a", u"", u"b"})},
         ItemCase{"comma_at_the_very_end_gives_an_empty_item", u"a,", L({u"a", u""})},
-        ItemCase{"quoted_item_keeps_commas_and_blanks", u"\" a, b \",c",
-                 L({u" a, b ", u"c"})},
+        ItemCase{"quoted_item_keeps_commas_and_blanks", u"\" a, b \",c", L({u" a, b ", u"c"})},
         ItemCase{"blanks_before_a_quote_are_skipped", u"   \"x\"", L({u"x"})},
         ItemCase{"text_after_the_closing_quote_is_dropped", u"\"ab\"cd,e", L({u"ab", u"e"})},
         ItemCase{"unterminated_quote_ends_at_its_line", u"\"abc\r\nd", L({u"abc", u"d"})},
@@ -91,6 +92,140 @@ TEST(ItemReader, LineAtEndIsTheLastLineOfTheText)
     EXPECT_EQ(ItemReader(QStringLiteral("a\r\nb\r\nc")).lineAtEnd(), 3);
     EXPECT_EQ(ItemReader(QStringLiteral("a\r\n\r\n")).lineAtEnd(), 2);
     EXPECT_EQ(ItemReader(QString()).lineAtEnd(), 1);
+}
+
+// A file's bytes are read in the encoding they call for, and each item is decoded on its own.
+struct BytesCase {
+    const char *name;
+    QByteArray bytes;
+    QStringList items;
+};
+
+QStringList readAllBytes(const QByteArray &bytes)
+{
+    ItemReader reader(bytes);
+    QStringList items;
+    while (!reader.atEnd())
+        items << reader.next()->text;
+    return items;
+}
+
+class ItemBytes : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(ItemBytes, AreDecodedItemByItemAsTheWholeFileWould)
+{
+    EXPECT_EQ(readAllBytes(GetParam().bytes), GetParam().items);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ItemBytes,
+                         ::testing::Values(BytesCase{"code_page_1252",
+                                                     QByteArray("L\xF6sung,\x80,\x9C"),
+                                                     {u"Lösung"_s, u"€"_s, u"œ"_s}},
+                                           BytesCase{"utf8",
+                                                     QByteArray("L\xC3\xB6sung,\xE2\x82\xAC"),
+                                                     {u"Lösung"_s, u"€"_s}},
+                                           BytesCase{"byte_order_mark_dropped",
+                                                     QByteArray("\xEF\xBB\xBF"
+                                                                "a,\xC3\xA4"),
+                                                     {u"a"_s, u"ä"_s}},
+                                           BytesCase{"second_mark_at_the_start_dropped_too",
+                                                     QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                "a"),
+                                                     {u"a"_s}},
+                                           BytesCase{"mark_after_a_separator_is_a_character",
+                                                     QByteArray("\xEF\xBB\xBF"
+                                                                "a,\xEF\xBB\xBF"
+                                                                "b"),
+                                                     {u"a"_s, u"\uFEFFb"_s}},
+                                           BytesCase{"broken_utf8_after_a_mark_is_replaced",
+                                                     QByteArray("\xEF\xBB\xBF\xFF,b"),
+                                                     {u"\uFFFD"_s, u"b"_s}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ItemReader, LengthCountsCharactersNotBytes)
+{
+    const ItemReader utf8(QByteArray("\xC3\xA4"));
+    EXPECT_EQ(utf8.length("\xC3\xA4\xF0\x9F\x98\x80"), 3); // ä and a surrogate pair
+    const ItemReader codePage(QByteArray("\xE4"));
+    EXPECT_EQ(codePage.length("\xE4\x80"), 2);
+}
+
+TEST(ItemReader, ReadingFromAPositionGivesTheItemsFromThere)
+{
+    const QByteArray bytes("  a b ,\"c, d\"x\r\n\r\n e\t,f,");
+    ItemReader reader(bytes);
+    std::vector<std::pair<qsizetype, QString>> starts;
+    while (!reader.atEnd()) {
+        const qsizetype position = reader.position();
+        starts.emplace_back(position, reader.next()->text);
+    }
+    ASSERT_EQ(starts.size(), 6u);
+    for (const auto &[position, text] : starts) {
+        ItemReader from(bytes, reader.encoding(), position);
+        EXPECT_EQ(from.next()->text, text) << position;
+    }
+}
+
+// Reading plain items at once must leave the reader exactly as reading them one by one, and read
+// nothing where they are not plain.
+struct PlainCase {
+    const char *name;
+    const char *bytes;
+    bool plain;
+};
+
+class PlainItems : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainItems, ReadAtOnceAsOneByOneOrNotAtAll)
+{
+    // Filled up to more than the 32 bytes that are looked at.
+    const QByteArray bytes = QByteArray(GetParam().bytes) + "\r\nfill,fill,fill,fill,fill,fill\r\n";
+    ItemReader atOnce(bytes);
+    ItemReader oneByOne(bytes);
+    ItemView a, b, c;
+    const bool read = atOnce.readPlain(a, b, c);
+#if defined(__SSE2__)
+    EXPECT_EQ(read, GetParam().plain);
+#endif
+    if (!read) {
+        EXPECT_EQ(atOnce.position(), 0);
+        EXPECT_EQ(atOnce.currentLine(), 1);
+        return;
+    }
+    for (const ItemView &item : {a, b, c}) {
+        const ItemView expected = *oneByOne.nextView();
+        EXPECT_EQ(item.bytes, expected.bytes);
+        EXPECT_EQ(item.line, expected.line);
+        EXPECT_FALSE(item.quoted);
+    }
+    EXPECT_EQ(atOnce.position(), oneByOne.position());
+    EXPECT_EQ(atOnce.currentLine(), oneByOne.currentLine());
+    EXPECT_EQ(atOnce.next()->text, oneByOne.next()->text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainItems,
+    ::testing::Values(PlainCase{"entry_ended_by_crlf", "rosa,ros,f", true},
+                      PlainCase{"entry_ended_by_a_comma", "rosa,ros,f,via", true},
+                      PlainCase{"entry_ended_by_a_lone_lf", "rosa,ros,f\nvia", true},
+                      PlainCase{"bytes_above_127", "M\xFChe,M\xFCh,f", true},
+                      PlainCase{"blank_in_front", " rosa,ros,f", false},
+                      PlainCase{"blank_after_a_comma", "rosa, ros,f", false},
+                      PlainCase{"blank_at_an_end", "rosa ,ros,f", false},
+                      PlainCase{"blank_inside", "ro sa,ros,f", false},
+                      PlainCase{"quoted", "rosa,\"ros\",f", false},
+                      PlainCase{"empty_item", "rosa,,f", false},
+                      PlainCase{"line_end_inside", "rosa\r\nros,f", false},
+                      PlainCase{"longer_than_looked_at", "rosarosarosarosa,rosarosarosarosa,f",
+                                false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ItemReader, PlainItemsNeedThirtyTwoBytesToLookAt)
+{
+    ItemReader reader(QByteArray("rosa,ros,f\r\n"));
+    ItemView a, b, c;
+    EXPECT_FALSE(reader.readPlain(a, b, c));
+    EXPECT_EQ(reader.next()->text, u"rosa"_s);
 }
 
 } // namespace

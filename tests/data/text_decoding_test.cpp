@@ -27,6 +27,19 @@ TEST(TextDecoding, ByteOrderMarkIsDroppedAndMeansUtf8)
               QStringLiteral("a,ä"));
 }
 
+TEST(TextDecoding, APieceThatStartsWithAByteOrderMarkKeepsIt)
+{
+    // Only the file's start has its mark taken off; further on it is a character like any other.
+    EXPECT_EQ(decodeExercisePiece("\xEF\xBB\xBF"
+                                  "a",
+                                  TextEncoding::Utf8),
+              QStringLiteral("\uFEFFa"));
+    const ExerciseEncoding marked = exerciseEncoding("\xEF\xBB\xBF"
+                                                     "a");
+    EXPECT_EQ(marked.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(marked.start, 3);
+}
+
 TEST(TextDecoding, AsciiIsUnchanged)
 {
     EXPECT_EQ(decodeExerciseText(QByteArray("rosa,ros,f\r\n")), QStringLiteral("rosa,ros,f\r\n"));
