@@ -32,6 +32,7 @@ CourseReader::CourseReader(const FileSource &files, const QString &indexPath,
     const QFileInfo info(indexPath);
     m_indexName = info.fileName();
     m_indexFolder = info.absoluteDir();
+    m_indexFolderPath = m_indexFolder.absolutePath();
 }
 
 QByteArray CourseReader::readBytes(const QString &path, const QString &shownName, qint64 &bytes)
@@ -140,7 +141,7 @@ QByteArray CourseReader::readSetFileBytes(const QString &written, const QString 
     if (written.isEmpty())
         throw LoadError(emptySetFileName(m_indexName, m_entryLine, which));
     try {
-        return readBytes(resolveSetFilePath(m_indexFolder, written), written, bytes);
+        return readBytes(resolveSetFilePath(m_indexFolderPath, written), written, bytes);
     } catch (const LoadError &error) {
         // A name not found as written is looked up as Windows would; a failure still names it
         // as written. The exact path comes first, so exact names cost no folder listing.

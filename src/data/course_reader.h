@@ -83,6 +83,7 @@ private:
     QString m_indexPath;
     QString m_indexName;
     QDir m_indexFolder;
+    QString m_indexFolderPath; // absolute
     LoadDiagnostics *m_diagnostics;
     LoadLimits m_limits;
     qint64 m_bytesLeft;

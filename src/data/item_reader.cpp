@@ -17,11 +17,14 @@ ItemReader::ItemReader(QByteArray bytes) : m_bytes(std::move(bytes))
     m_pos = how.start;
 }
 
-ItemReader::ItemReader(const QString &text) : ItemReader(text.toUtf8(), TextEncoding::Utf8, 0) {}
+ItemReader::ItemReader(const QString &text) : m_bytes(text.toUtf8()), m_encoding(TextEncoding::Utf8)
+{
+}
 
 ItemReader::ItemReader(QByteArray bytes, TextEncoding encoding, qsizetype from)
-    : m_bytes(std::move(bytes)), m_encoding(encoding), m_pos(from)
+    : m_bytes(std::move(bytes)), m_encoding(encoding), m_pos(from), m_afterComma(true)
 {
+    // As after a comma: an item starts here, the empty one after a final comma included.
 }
 
 std::optional<Item> ItemReader::next()

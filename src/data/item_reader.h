@@ -115,8 +115,9 @@ public:
     explicit ItemReader(QByteArray bytes);
     // A text decoded already, as tools and tests hold it: read through its UTF-8 form.
     explicit ItemReader(const QString &text);
-    // The items of `bytes` from byte `from` on, which must be where reading an item starts (a
-    // `position()` of a reader of the same bytes). Lines count from 1 there.
+    // The items of `bytes` from byte `from` on, which must be where a further item starts (the
+    // `position()` of a reader of the same bytes that was not at its end). Lines count from 1
+    // there.
     ItemReader(QByteArray bytes, TextEncoding encoding, qsizetype from);
 
     // A comma always has an item after it, so "a," ends only after an empty second item.

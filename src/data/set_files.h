@@ -18,3 +18,5 @@ struct IndexLine {
 // A set-file path as an index file writes it: "\" separates folders (index files written on
 // Windows work unchanged) and a relative path is taken from the index file's folder.
 QString resolveSetFilePath(const QDir &indexFolder, const QString &written);
+// The same with the index file's folder as an absolute path, for a reader that resolves many.
+QString resolveSetFilePath(const QString &indexFolderPath, const QString &written);

@@ -162,7 +162,9 @@ TEST(ItemReader, ReadingFromAPositionGivesTheItemsFromThere)
     ASSERT_EQ(starts.size(), 6u);
     for (const auto &[position, text] : starts) {
         ItemReader from(bytes, reader.encoding(), position);
-        EXPECT_EQ(from.next()->text, text) << position;
+        const std::optional<Item> item = from.next();
+        ASSERT_TRUE(item.has_value()) << position;
+        EXPECT_EQ(item->text, text) << position;
     }
 }
 
