@@ -263,6 +263,7 @@ template <typename... Views> Q_ALWAYS_INLINE bool ItemReader::readPlain(Views &.
     std::size_t left = sizeof...(items);
     if (!(plain.next(items, --left == 0, m_line) && ...))
         return false;
+    m_afterComma = false;
     m_pos += plain.end;
     consumeSeparator();
     return true;

@@ -222,6 +222,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(ItemReader, PlainItemsThatEndTheTextAfterACommaEndIt)
+{
+    ItemReader reader(QByteArray("x,aaaaaaaaaa,bbbbbbbbbb,ccccccccc\n"));
+    ASSERT_EQ(reader.next()->text, u"x"_s);
+    ItemView a, b, c;
+    if (!reader.readPlain(a, b, c))
+        GTEST_SKIP() << "no plain items at once on this CPU";
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_FALSE(reader.next().has_value());
+}
+
 TEST(ItemReader, PlainItemsNeedThirtyTwoBytesToLookAt)
 {
     ItemReader reader(QByteArray("rosa,ros,f\r\n"));
