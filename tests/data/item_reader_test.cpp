@@ -15,7 +15,8 @@ struct ItemCase {
     QStringList items; // every item up to the end
 };
 
-QStringList readAll(const QString &text)
+// Every item of a decoded text or of a file's bytes.
+template <typename Text> QStringList readAll(const Text &text)
 {
     ItemReader reader(text);
     QStringList items;
@@ -101,20 +102,11 @@ struct BytesCase {
     QStringList items;
 };
 
-QStringList readAllBytes(const QByteArray &bytes)
-{
-    ItemReader reader(bytes);
-    QStringList items;
-    while (!reader.atEnd())
-        items << reader.next()->text;
-    return items;
-}
-
 class ItemBytes : public ::testing::TestWithParam<BytesCase> {};
 
 TEST_P(ItemBytes, AreDecodedItemByItemAsTheWholeFileWould)
 {
-    EXPECT_EQ(readAllBytes(GetParam().bytes), GetParam().items);
+    EXPECT_EQ(readAll(GetParam().bytes), GetParam().items);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ItemBytes,
