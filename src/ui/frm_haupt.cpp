@@ -211,10 +211,14 @@ frmHaupt::frmHaupt(QWidget *parent)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // Frames draw their caption on the border line, as the layout expects, rather than above it.
-    setStyleSheet(u"QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
-                  u" margin-top: 6px; }"
-                  u"QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                  u" left: 6px; padding: 0 2px; }"_s);
+    // The sheet sits on the frames, not on the window: the dialogs that have the window as parent
+    // would inherit it, and every widget of the file dialog would be polished through it.
+    const QString frameSheet =
+        u"QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        u"QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        u" left: 6px; padding: 0 2px; }"_s;
+    for (QGroupBox *frame : {Frame1, Frame2, Frame3, Frame4})
+        frame->setStyleSheet(frameSheet);
 
     setUpAccessibility();
 

@@ -4,6 +4,7 @@
 #include "ui/frm_haupt.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,23 @@ TEST(FrmHauptLayout, FramesAndLabelsNeverTakeTheFocus)
                                                        window.Frame4, window.lblAufgabe,
                                                        window.lblRF, window.Label1})
         EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
+}
+
+TEST(FrmHauptLayout, OnlyTheFramesAreStyledBySheetNotTheDialogsOverTheWindow)
+{
+    // The file dialog and the message boxes have the window as parent: a sheet on the window
+    // would style every widget of theirs as well, and cost the start-up its polish.
+    frmHaupt window;
+    QFileDialog dialog(&window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.ensurePolished();
+    window.ensurePolished();
+    for (QGroupBox *frame : {window.Frame1, window.Frame2, window.Frame3, window.Frame4}) {
+        frame->ensurePolished();
+        EXPECT_TRUE(frame->testAttribute(Qt::WA_StyleSheet)) << frame->objectName().toStdString();
+    }
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_StyleSheet));
+    EXPECT_FALSE(window.testAttribute(Qt::WA_StyleSheet));
 }
 
 } // namespace
