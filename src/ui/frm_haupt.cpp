@@ -210,16 +210,6 @@ frmHaupt::frmHaupt(QWidget *parent)
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    // Frames draw their caption on the border line, as the layout expects, rather than above it.
-    // The sheet sits on the frames, not on the window: the dialogs that have the window as parent
-    // would inherit it, and every widget of the file dialog would be polished through it.
-    const QString frameSheet =
-        u"QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        u"QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        u" left: 6px; padding: 0 2px; }"_s;
-    for (QGroupBox *frame : {Frame1, Frame2, Frame3, Frame4})
-        frame->setStyleSheet(frameSheet);
-
     setUpAccessibility();
 
     // Key preview: the window sees every key of its controls before the control does.
@@ -246,6 +236,29 @@ void frmHaupt::setUpAccessibility()
         setControlKey(control, key);
     // The box has no caption of its own; "Neue Frage" puts the question in its description.
     txtLösung->setAccessibleName(u"Lösung"_s);
+}
+
+void frmHaupt::styleFrames()
+{
+    // Frames draw their caption on the border line, as the layout expects, rather than above it.
+    // The sheet sits on the frames, not on the window: the dialogs that have the window as parent
+    // would inherit it, and every widget of the file dialog would be polished through it.
+    const QString frameSheet =
+        u"QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        u"QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        u" left: 6px; padding: 0 2px; }"_s;
+    for (QGroupBox *frame : {Frame1, Frame2, Frame3, Frame4})
+        frame->setStyleSheet(frameSheet);
+}
+
+bool frmHaupt::event(QEvent *event)
+{
+    // The sheet waits for the window's polish, just before it is first shown (or measured): the
+    // start-up file dialog opens before that and need not wait for the style-sheet machinery.
+    // The children are polished after this, with the sheet in place.
+    if (event->type() == QEvent::Polish)
+        styleFrames();
+    return QWidget::event(event);
 }
 
 void frmHaupt::closeEvent(QCloseEvent *event)

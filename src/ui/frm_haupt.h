@@ -62,10 +62,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUpAccessibility();
+    void styleFrames();
     bool handleKeyRelease(int key);
     bool handleAccessKey(int key);
     bool handleAnswerBoxKey(char16_t typed);
