@@ -183,9 +183,6 @@ frmHaupt::frmHaupt(QWidget *parent)
     Frame3 = makeFrame(this, u"Frame3"_s, u"Lösung:"_s);
     placeTwips(Frame3, 120, 1560, 3840, 975);
     txtLösung = makeControl<QLineEdit>(Frame3, u"txtLösung"_s);
-    QFont answerFont = arial12(QFont::Normal);
-    answerFont.setItalic(true);
-    txtLösung->setFont(answerFont);
     txtLösung->setMaxLength(std::numeric_limits<int>::max()); // no length limit
     setTextColour(txtLösung, markBlack);
     placeTwips(txtLösung, 120, 240, 3612, 405);
@@ -238,7 +235,7 @@ void frmHaupt::setUpAccessibility()
     txtLösung->setAccessibleName(u"Lösung"_s);
 }
 
-void frmHaupt::styleFrames()
+void frmHaupt::polishLook()
 {
     // Frames draw their caption on the border line, as the layout expects, rather than above it.
     // The sheet sits on the frames, not on the window: the dialogs that have the window as parent
@@ -249,15 +246,19 @@ void frmHaupt::styleFrames()
         u" left: 6px; padding: 0 2px; }"_s;
     for (QGroupBox *frame : {Frame1, Frame2, Frame3, Frame4})
         frame->setStyleSheet(frameSheet);
+    // The italic face is a font file of its own, which the box loads as soon as it has the font.
+    QFont answerFont = arial12(QFont::Normal);
+    answerFont.setItalic(true);
+    txtLösung->setFont(answerFont);
 }
 
 bool frmHaupt::event(QEvent *event)
 {
-    // The sheet waits for the window's polish, just before it is first shown (or measured): the
-    // start-up file dialog opens before that and need not wait for the style-sheet machinery.
-    // The children are polished after this, with the sheet in place.
+    // What loads a face or the style-sheet machinery waits for the window's polish, just before
+    // it is first shown: the start-up file dialog opens before that and need not wait for it.
+    // The children are polished after this, with sheet and font in place.
     if (event->type() == QEvent::Polish)
-        styleFrames();
+        polishLook();
     return QWidget::event(event);
 }
 

@@ -13,7 +13,9 @@
 
 // The trainer's one window: its controls under their names, its fixed layout, and its keys. The
 // drill commands read and write the controls directly; the window holds no drill logic beyond
-// the key handling, which only ever presses enabled buttons and toggles the gender boxes.
+// the key handling, which only ever presses enabled buttons and toggles the gender boxes. The
+// frames' style sheet and the answer box's font are applied when the window is polished, just
+// before it is first shown, so the start-up file dialog does not wait for them.
 //
 // Keys: the window sees every key of its controls first. On the release of F5, F6 or F7 it presses
 // "Neue Frage", "Prüfen" or "Korrektur" while that button is enabled; F1 to F3 toggle the gender
@@ -67,7 +69,7 @@ protected:
 
 private:
     void setUpAccessibility();
-    void styleFrames();
+    void polishLook();
     bool handleKeyRelease(int key);
     bool handleAccessKey(int key);
     bool handleAnswerBoxKey(char16_t typed);

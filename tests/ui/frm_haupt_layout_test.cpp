@@ -125,6 +125,7 @@ TEST(FrmHauptLayout, StartStateMatchesThePhaseStart)
 TEST(FrmHauptLayout, FontsAndAlignment)
 {
     frmHaupt window;
+    window.ensurePolished(); // as it is once shown
     const QFont answer = window.txtLösung->font();
     EXPECT_EQ(answer.family(), u"Arial"_s);
     EXPECT_EQ(answer.pointSizeF(), 12);
