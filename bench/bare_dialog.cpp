@@ -19,7 +19,9 @@ int main(int argc, char *argv[])
     QFileDialog dialog(nullptr, u"Index-Datei laden..."_s, QCoreApplication::applicationDirPath(),
                        u"Index-Dateien(*.ind)"_s);
     dialog.setObjectName(u"dlgLoad"_s);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog in the trainer's mode, also where a platform theme offers a native one.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.selectFile(u"*.ind"_s);
     return dialog.exec() == QDialog::Accepted ? 0 : 1;

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 build_dir=$(cd "${1:-build}" && pwd)
-runs=${RUNS:-15}
+runs=${RUNS:-41}
 memory_runs=${MEMORY_RUNS:-5}
 
 for tool in "$build_dir/beugungstraining" "$build_dir/bench/bare_dialog" \
@@ -38,6 +38,10 @@ cp "$(dirname "$0")"/../course/*.ind "$(dirname "$0")"/../course/*.txt "$work/"
 largest=$("$build_dir/bench/bench_load" --write-course "$work")
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A settings folder of their own: the file dialog reads the state it saved last time from there,
+# so neither program opens it on what the user's (or a test's) last dialog left.
+export XDG_CONFIG_HOME="$work/config"
+mkdir "$XDG_CONFIG_HOME"
 
 probe="$build_dir/bench/window_probe"
 dialog="Index-Datei laden..."
@@ -54,6 +58,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 cd "$work"
 startup_bare=() startup_trainer=() memory_bare=() memory_trainer=()
+# Interleaved, so a busier moment of the shared machine falls on both alike.
 for ((i = -2; i < runs; ++i)); do # two warm-up runs each, not counted
     b=$(measure startup_ms "$dialog" -- ./bare_dialog)
     t=$(measure startup_ms "$dialog" -- ./beugungstraining)
