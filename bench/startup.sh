@@ -57,13 +57,22 @@ measure() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 cd "$work"
-startup_bare=() startup_trainer=() memory_bare=() memory_trainer=()
-# Interleaved, so a busier moment of the shared machine falls on both alike.
+startup_bare=() startup_trainer=() startup_ratio=() memory_bare=() memory_trainer=()
+# Interleaved, so a busier moment of the shared machine falls on both alike, and each goes first
+# in every other round, so neither always starts just after the other has ended. The goal is the
+# median of the rounds' ratios: the two runs of a round meet the same load, while the load of the
+# shared machine drifts over the rounds.
 for ((i = -2; i < runs; ++i)); do # two warm-up runs each, not counted
-    b=$(measure startup_ms "$dialog" -- ./bare_dialog)
-    t=$(measure startup_ms "$dialog" -- ./beugungstraining)
+    if ((i % 2 == 0)); then
+        b=$(measure startup_ms "$dialog" -- ./bare_dialog)
+        t=$(measure startup_ms "$dialog" -- ./beugungstraining)
+    else
+        t=$(measure startup_ms "$dialog" -- ./beugungstraining)
+        b=$(measure startup_ms "$dialog" -- ./bare_dialog)
+    fi
     ((i < 0)) && continue
     startup_bare+=("$b") startup_trainer+=("$t")
+    [[ "$b$t" == *failed* ]] || startup_ratio+=("$(awk -v b="$b" -v t="$t" 'BEGIN { print t / b }')")
 done
 for ((i = 0; i < memory_runs; ++i)); do
     memory_bare+=("$(measure maxrss_kb "$dialog" --answer "$largest" -- ./bare_dialog)")
@@ -78,6 +87,7 @@ fi
 
 sb=$(printf '%s\n' "${startup_bare[@]}" | median)
 st=$(printf '%s\n' "${startup_trainer[@]}" | median)
+sr=$(printf '%s\n' "${startup_ratio[@]}" | median)
 mb=$(printf '%s\n' "${memory_bare[@]}" | median)
 mt=$(printf '%s\n' "${memory_trainer[@]}" | median)
 
@@ -85,10 +95,10 @@ echo "Start-up until the file dialog shows, median of $runs runs: bare Qt progra
     "trainer $st ms"
 echo "Peak memory (max RSS), median of $memory_runs runs: bare Qt program after its dialog" \
     "$mb KiB, trainer with the largest course loaded $mt KiB"
-awk -v sb="$sb" -v st="$st" -v mb="$mb" -v mt="$mt" 'BEGIN {
-    s = st / sb; m = mt / mb
-    printf "goal: Start-up to the dialog within 1.10x the bare program: %.2fx (%.1f ms vs %.1f ms): %s\n",
-        s, st, sb, (s <= 1.10 ? "met" : "MISSED")
+awk -v sb="$sb" -v st="$st" -v sr="$sr" -v mb="$mb" -v mt="$mt" 'BEGIN {
+    s = sr; m = mt / mb
+    printf "goal: Start-up to the dialog within 1.10x the bare program: %.2fx (median of the rounds'"'"' ratios; medians %.1f ms vs %.1f ms, %.2fx): %s\n",
+        s, st, sb, st / sb, (s <= 1.10 ? "met" : "MISSED")
     printf "goal: Peak memory with the largest course within 1.3x the bare program: %.2fx (%.1f MiB vs %.1f MiB): %s\n",
         m, mt / 1024, mb / 1024, (m <= 1.3 ? "met" : "MISSED")
     exit (s <= 1.10 && m <= 1.3) ? 0 : 1
