@@ -50,12 +50,19 @@ QStringList plainSplit(const QString &text)
     if (text.isEmpty())
         return {};
     static const QRegularExpression separator(u"\r\n|[,\r\n]"_s);
-    static const QRegularExpression outerBlanks(u"^[ \t]+|[ \t]+$"_s);
     QStringList items = text.split(separator);
     if (isLineEnd(text.back()))
         items.removeLast();
-    for (QString &item : items)
-        item.remove(outerBlanks);
+    // Trimmed by hand: a regular expression per item would cost more than the reader itself.
+    for (QString &item : items) {
+        qsizetype first = 0;
+        qsizetype last = item.size();
+        while (first < last && isBlank(item[first]))
+            ++first;
+        while (last > first && isBlank(item[last - 1]))
+            --last;
+        item = item.sliced(first, last - first);
+    }
     return items;
 }
 
@@ -90,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ItemReader reader(bytes);
     const int lastLine = reader.lineAtEnd();
     FUZZ_REQUIRE(lastLine >= 1);
-    std::vector<QString> items;
+    // Views into the reader's bytes: no item is copied. Every sign checked here is ASCII, one byte
+    // in both encodings and never part of another character, so the bytes show what the text would.
+    std::vector<QByteArrayView> items;
     int previousLine = 1;
     while (!reader.atEnd()) {
         checkPlainItems(reader);
@@ -103,15 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_REQUIRE(item->line >= previousLine && item->line <= lastLine);
         previousLine = item->line;
 
-        const QString t = reader.decode(item->bytes);
-        FUZZ_REQUIRE(reader.length(item->bytes) == t.size());
-        FUZZ_REQUIRE(!t.contains(u'\r') && !t.contains(u'\n'));
+        const QByteArrayView t = item->bytes;
+        FUZZ_REQUIRE(!t.contains('\r') && !t.contains('\n'));
         if (item->quoted) {
-            FUZZ_REQUIRE(!t.contains(u'"'));
+            FUZZ_REQUIRE(!t.contains('"'));
         } else {
-            FUZZ_REQUIRE(!t.contains(u','));
-            FUZZ_REQUIRE(!t.startsWith(u'"'));
-            FUZZ_REQUIRE(t.isEmpty() || (!isBlank(t.front()) && !isBlank(t.back())));
+            FUZZ_REQUIRE(!t.contains(','));
+            FUZZ_REQUIRE(!t.startsWith('"'));
+            FUZZ_REQUIRE(t.isEmpty() || (!isBlank(QChar::fromLatin1(t.front())) &&
+                                         !isBlank(QChar::fromLatin1(t.back()))));
         }
         items.push_back(t);
     }
@@ -124,8 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!text.contains(u'"')) {
         const QStringList expected = plainSplit(text);
         FUZZ_REQUIRE(static_cast<qsizetype>(items.size()) == expected.size());
-        for (std::size_t i = 0; i < items.size(); ++i)
-            FUZZ_REQUIRE(items[i] == expected[static_cast<qsizetype>(i)]);
+        // Decoded one by one, the items are the whole text's, and counted as its characters.
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const QString decoded = reader.decode(items[i]);
+            FUZZ_REQUIRE(decoded == expected[static_cast<qsizetype>(i)]);
+            FUZZ_REQUIRE(reader.length(items[i]) == decoded.size());
+        }
     }
     return 0;
 }
