@@ -16,7 +16,6 @@
 #include "ui/frm_haupt.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #ifdef __GLIBC__
@@ -25,7 +24,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,9 +38,7 @@ QString writeLongestItemsCourse(const QString &folder)
 {
     const qsizetype longest = LoadLimits{}.itemLength;
     auto write = [&folder](const QString &name, const QByteArray &bytes) {
-        QFile file(folder + u'/' + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            throw std::runtime_error("cannot write the course of the longest items");
+        writeFile(folder + u'/' + name, bytes);
     };
     QByteArray endings;
     for (char letter = 'a'; letter < 'a' + 10; ++letter)
@@ -75,9 +71,7 @@ struct World {
     {
         course = writeLargeCourse(folder.path());
         emptyIndexPath = folder.filePath(u"Leer.ind"_s);
-        QFile empty(emptyIndexPath);
-        if (!empty.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the empty index file");
+        writeFile(emptyIndexPath, {});
         longestItemsIndexPath = writeLongestItemsCourse(folder.path());
         prompts.chosenFile = course.indexPath;
         connectCommands(window, trainer);

@@ -66,6 +66,8 @@ std::string makeRoot(std::mt19937 &random)
     return root + pick(finals);
 }
 
+} // namespace
+
 qint64 writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -73,8 +75,6 @@ qint64 writeFile(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
     return bytes.size();
 }
-
-} // namespace
 
 LargeCourse writeLargeCourse(const QString &folder)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +21,6 @@ struct LargeCourse {
 // Writes the course into `folder` (which must exist): the index file "Grosser-Kurs.ind" and the
 // set files in its subfolder "saetze". The content is the same on every call.
 LargeCourse writeLargeCourse(const QString &folder);
+
+// Writes `bytes` to the file at `path`, throwing when it cannot; returns their number.
+qint64 writeFile(const QString &path, const QByteArray &bytes);

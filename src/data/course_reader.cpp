@@ -35,7 +35,7 @@ CourseReader::CourseReader(const FileSource &files, const QString &indexPath,
     m_indexFolderPath = m_indexFolder.absolutePath();
 }
 
-QByteArray CourseReader::readBytes(const QString &path, const QString &shownName, qint64 &bytes)
+QByteArray CourseReader::readBytes(const QString &path, const QString &shownName)
 {
     // No system has a file name with a NUL in it (a UTF-16 index file gives such names).
     if (path.contains(QChar(0)))
@@ -59,8 +59,7 @@ QByteArray CourseReader::readBytes(const QString &path, const QString &shownName
             throw LoadError(pathFileAccessError(shownName));
         throw LoadError(loadBoundFailure(shownName));
     }
-    bytes = file.bytes.size();
-    m_bytesLeft -= bytes;
+    m_bytesLeft -= file.bytes.size();
     return std::move(file.bytes);
 }
 
@@ -117,8 +116,7 @@ Q_ALWAYS_INLINE void CourseReader::checkLength(const ItemReader &reader, ItemVie
 ItemReader CourseReader::readIndex()
 {
     m_entryLine = 0;
-    qint64 bytes = 0;
-    return ItemReader(readBytes(m_indexPath, m_indexName, bytes));
+    return ItemReader(readBytes(m_indexPath, m_indexName));
 }
 
 IndexLine CourseReader::readIndexLine(ItemReader &index)
@@ -134,14 +132,13 @@ IndexLine CourseReader::readIndexLine(ItemReader &index)
             endings.line};
 }
 
-QByteArray CourseReader::readSetFileBytes(const QString &written, const QString &which,
-                                          qint64 &bytes)
+QByteArray CourseReader::readSetFileBytes(const QString &written, const QString &which)
 {
     // An empty name would name the index file's folder, and "(Datei )" would tell nobody which.
     if (written.isEmpty())
         throw LoadError(emptySetFileName(m_indexName, m_entryLine, which));
     try {
-        return readBytes(resolveSetFilePath(m_indexFolderPath, written), written, bytes);
+        return readBytes(resolveSetFilePath(m_indexFolderPath, written), written);
     } catch (const LoadError &error) {
         // A name not found as written is looked up as Windows would; a failure still names it
         // as written. The exact path comes first, so exact names cost no folder listing.
@@ -153,7 +150,7 @@ QByteArray CourseReader::readSetFileBytes(const QString &written, const QString 
         if (m_diagnostics)
             m_diagnostics->inexactPaths.push_back(
                 {m_entryLine, written, found->path, found->match});
-        return readBytes(found->path, written, bytes);
+        return readBytes(found->path, written);
     }
 }
 
@@ -169,8 +166,9 @@ Content CourseReader::readSetFile(QHash<QString, Read<Content>> &done, const QSt
             return read->content;
         }
     }
-    qint64 bytes = 0;
-    ItemReader reader(readSetFileBytes(written, which, bytes));
+    QByteArray fileBytes = readSetFileBytes(written, which);
+    const qint64 bytes = fileBytes.size();
+    ItemReader reader(std::move(fileBytes));
     Content content = parse(reader);
     if (remember)
         done.insert(written, {content, bytes});

@@ -63,8 +63,8 @@ public:
     const QString &indexName() const { return m_indexName; }
 
 private:
-    // The bytes of a file; `bytes` is what it took of the load's bound.
-    QByteArray readBytes(const QString &path, const QString &shownName, qint64 &bytes);
+    // The bytes of a file, which count towards the load's bound.
+    QByteArray readBytes(const QString &path, const QString &shownName);
     LoadFailure loadBoundFailure(const QString &shownName) const;
     void chargeAgain(qint64 bytes, const QString &shownName);
     std::array<QString, 10> readEndings(ItemReader &reader, const QString &written);
@@ -98,9 +98,9 @@ private:
     };
     QHash<QString, Read<std::array<QString, 10>>> m_endingsRead;
     QHash<QString, Read<WordList>> m_wordsRead;
-    // A set file read, or recalled from `done`, and parsed by `parse`.
     // The bytes of the set file named `written` (`which` says what kind, for an empty name).
-    QByteArray readSetFileBytes(const QString &written, const QString &which, qint64 &bytes);
+    QByteArray readSetFileBytes(const QString &written, const QString &which);
+    // A set file read, or recalled from `done`, and parsed by `parse`.
     template <typename Content, typename Parse>
     Content readSetFile(QHash<QString, Read<Content>> &done, const QString &written,
                         const QString &which, Parse parse);

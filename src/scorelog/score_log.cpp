@@ -3,6 +3,7 @@
 
 #include "data/code_page_1252.h"
 #include "scorelog/append_failure_text.h"
+#include "scorelog/score_log_location.h"
 
 #include <QFile>
 
@@ -57,7 +58,7 @@ ScoreLog::ScoreLog(QString folder, const ScoreClock &clock, FileSystemCalls call
 
 QString ScoreLog::path() const
 {
-    return m_folder + u"/Bilanz.txt"_s;
+    return m_folder + u'/' + scoreLogFileName;
 }
 
 std::optional<QString> ScoreLog::appendScoreLine(const QString &points,

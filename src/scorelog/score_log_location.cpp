@@ -10,8 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString logName = u"Bilanz.txt"_s;
-
 QString homeFolder(const QProcessEnvironment &environment)
 {
     const QString home = environment.value(u"HOME"_s);
@@ -38,12 +36,12 @@ QString userScoreLogFolder(const QProcessEnvironment &environment)
 QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &environment)
 {
     const QFileInfo folder(programFolder);
-    const QFileInfo existing(programFolder + u'/' + logName);
+    const QFileInfo existing(programFolder + u'/' + scoreLogFileName);
     const bool programFolderServes =
         (folder.isDir() && folder.isWritable()) || (existing.isFile() && existing.isWritable());
     if (programFolderServes)
         return existing.filePath();
-    return userScoreLogFolder(environment) + u'/' + logName;
+    return userScoreLogFolder(environment) + u'/' + scoreLogFileName;
 }
 
 bool ensureScoreLogFolder(const QString &folder)

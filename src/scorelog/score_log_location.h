@@ -4,6 +4,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+// The score log's file name, in whichever folder it lives.
+inline const QString scoreLogFileName = QStringLiteral("Bilanz.txt");
+
 // Where Bilanz.txt lives. The program's folder stays its home whenever the trainer may write
 // there (a portable copy, the build tree, an install into the user's own prefix) or when it
 // already holds a Bilanz.txt the user may write; otherwise (a system-wide install) the log goes

@@ -2,8 +2,6 @@
 // The bundled Latin course, read through the trainer's own loader and answer rule.
 #include "data/item_reader.h"
 #include "data/load_index_file.h"
-#include "data/set_files.h"
-#include "data/text_decoding.h"
 #include "drill/expected_form.h"
 
 #include <QDir>
@@ -62,12 +60,12 @@ bool isPlainLowerLatin(const QString &text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
 
-// A course file, decoded as the loader decodes it.
-QString courseText(const QString &name)
+// A course file's bytes, which the item reader reads as the loader does.
+QByteArray courseBytes(const QString &name)
 {
     QFile file(coursePath(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    return decodeExerciseText(file.readAll());
+    return file.readAll();
 }
 
 // The next item, which the test expects to be there.
@@ -81,7 +79,7 @@ Item nextItem(ItemReader &reader)
 // The three set-file items of every line of an index file, as written.
 std::vector<std::array<QString, 3>> indexLines(const QString &indexName)
 {
-    ItemReader reader(courseText(indexName));
+    ItemReader reader(courseBytes(indexName));
     std::vector<std::array<QString, 3>> lines;
     while (!reader.atEnd()) {
         std::array<QString, 3> line;
@@ -326,7 +324,7 @@ TEST(Course, WordFilesWriteOnlyTheFourGenderTokens)
     for (const auto &line : lines) {
         const QString &wordFile = line[2];
         SCOPED_TRACE(wordFile.toStdString());
-        ItemReader reader(courseText(wordFile));
+        ItemReader reader(courseBytes(wordFile));
         int entries = 0;
         while (!reader.atEnd()) {
             const Item nominative = nextItem(reader);
@@ -447,7 +445,7 @@ TEST(Course, EndingsFilesHoldExactlyTenItems)
     for (const auto &line : indexLines(u"Latein.ind"_s)) {
         const QString &endingsFile = line[0];
         SCOPED_TRACE(endingsFile.toStdString());
-        ItemReader reader(courseText(endingsFile));
+        ItemReader reader(courseBytes(endingsFile));
         int items = 0;
         while (reader.next())
             ++items;

@@ -26,8 +26,7 @@ stop_bus() {
 }
 trap stop_bus EXIT
 
-write_tempus_set "$APP_DIR"
-printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind"
+write_tempus_course "$APP_DIR"
 
 start_xvfb
 

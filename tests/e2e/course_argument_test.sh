@@ -8,8 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 course="$E2E_TMP/Mein Kurs"
 mkdir -p "$course"
-write_tempus_set "$course"
-printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$course/eins.ind"
+write_tempus_course "$course"
 
 # No dialog may come up: it would be visible under this name.
 no_dialog() {

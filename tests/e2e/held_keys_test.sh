@@ -36,8 +36,7 @@ hold_under_load() {
     stop_load
 }
 
-write_tempus_set "$APP_DIR"
-printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind"
+write_tempus_course "$APP_DIR"
 
 start_xvfb
 start_program

@@ -263,6 +263,12 @@ write_tempus_set() {
     printf 'tempus,tempus,n\r\n#\r\n' >"$1/tempus-Woerter.txt"
 }
 
+# The one-word set and an index file "eins.ind" naming it, in folder $1.
+write_tempus_course() {
+    write_tempus_set "$1"
+    printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$1/eins.ind"
+}
+
 # Returns once the program has handled every key sent to window $1 so far: Alt+L opens the file
 # dialog only after the keys before it, and Esc cancels it, which changes nothing.
 wait_keys_handled() {
@@ -276,8 +282,7 @@ wait_keys_handled() {
 # Starts the program on a display of its own, loads the tempus set from the start-up dialog and
 # answers one question right (3 points); sets `win` to the main window.
 start_with_one_right_answer() {
-    write_tempus_set "$APP_DIR"
-    printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind"
+    write_tempus_course "$APP_DIR"
     start_xvfb
     start_program
     step "load, then one right answer"

@@ -36,8 +36,7 @@ stop_all() {
 }
 trap stop_all EXIT
 
-write_tempus_set "$APP_DIR"
-printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind"
+write_tempus_course "$APP_DIR"
 
 start_xvfb
 export HOME=$E2E_TMP/home XDG_RUNTIME_DIR=$E2E_TMP/runtime XDG_CONFIG_HOME=$E2E_TMP/home/.config

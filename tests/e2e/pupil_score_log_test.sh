@@ -7,8 +7,7 @@
 TEST_NAME=pupil_score_log
 source "$(dirname "$0")/lib.sh"
 
-write_tempus_set "$APP_DIR"
-printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind"
+write_tempus_course "$APP_DIR"
 home=$E2E_TMP/home
 if (($(id -u) == 0)); then
     command -v setpriv >/dev/null || fail "setpriv (util-linux) is missing"

@@ -7,8 +7,7 @@
 TEST_NAME=session
 source "$(dirname "$0")/lib.sh"
 
-write_tempus_set "$APP_DIR"
-printf 'tempus-Endungen.txt,Testsatz,tempus-Woerter.txt\r\n' >"$APP_DIR/eins.ind"
+write_tempus_course "$APP_DIR"
 
 start_xvfb
 start_program

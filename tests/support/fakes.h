@@ -59,13 +59,13 @@ public:
     }
 };
 
-// Random values given by the test, in order; running out is a test error.
 // The value r that draws index k of n (floor(n x r) + 1 = k): the middle of its interval.
 inline float pick(int k, int n)
 {
     return (static_cast<float>(k) - 0.5f) / static_cast<float>(n);
 }
 
+// Random values given by the test, in order; running out is a test error.
 class ScriptedRandom final : public RandomSource {
 public:
     std::deque<float> values;
