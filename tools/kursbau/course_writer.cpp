@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_writer.h"
 
+#include "data/code_page_1252.h"
 #include "tools/shared/course_text.h"
 
 #include <QCryptographicHash>
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -30,11 +29,9 @@ struct OutputFile {
 
 QByteArray codePage1252Lines(const QStringList &lines)
 {
-    QStringEncoder encoder("windows-1252");
     QByteArray bytes;
     for (const QString &line : lines) {
-        const QByteArray encoded = encoder.encode(line);
-        bytes += encoded;
+        bytes += encodeCodePage1252(line);
         bytes += "\r\n";
     }
     return bytes;
@@ -107,8 +104,7 @@ std::vector<std::pair<QString, QStringList>> otherIndexes(const QDir &dir, const
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        QStringDecoder decoder("windows-1252");
-        const QString text = decoder.decode(file.read(1 << 20));
+        const QString text = decodeCodePage1252(file.read(1 << 20));
         QStringList named;
         for (const QString &line : text.split(u'\n')) {
             const QStringList fields = line.split(u',');

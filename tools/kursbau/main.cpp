@@ -7,6 +7,7 @@
 #include "lexicon_check.h"
 
 #include "app/command_line.h"
+#include "data/text_decoding.h"
 #include "tools/shared/terminal_text.h"
 
 #include <QCommandLineParser>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QStringDecoder>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -64,13 +64,8 @@ std::optional<QString> readList(const QString &path, QString &error)
         error = u"Fehler: Die Vokabelliste "_s + path + u" ist größer als 4 MiB"_s;
         return std::nullopt;
     }
-    // UTF-8 when it is valid UTF-8 (with or without byte-order mark), otherwise code page 1252.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder windows("windows-1252");
-    return windows.decode(bytes);
+    // UTF-8 or code page 1252, told apart as the trainer tells its own files apart.
+    return decodeExerciseText(bytes);
 }
 
 } // namespace
