@@ -31,12 +31,13 @@ int main(int argc, char *argv[])
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString logPath = scoreLogPath(programFolder, QProcessEnvironment::systemEnvironment());
-    ensureScoreLogFolder(QFileInfo(logPath).path()); // the user's data folder on the first run
+    const QString logFolder = QFileInfo(logPath).path();
+    ensureScoreLogFolder(logFolder); // the user's data folder on the first run
     frmHaupt window;
     QtPrompts prompts(&window);
     ClockSeededRandom random;
     LocaleClock clock;
-    ScoreLog scoreLog(QFileInfo(logPath).path(), clock);
+    ScoreLog scoreLog(logFolder, clock);
     bool ended = false;
     Trainer trainer(window, prompts, random, scoreLog, programFolder, [&ended] {
         ended = true;
