@@ -99,6 +99,9 @@ void SessionEnd::holdSignalsBack()
 {
     const sigset_t handled = handledSignals();
     ::pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+    // A write past a file-size limit (ulimit -f) then fails with EFBIG, which the score row
+    // reports in its box, instead of ending the run at once with nothing said.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void SessionEnd::onSignal()

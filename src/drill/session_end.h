@@ -26,6 +26,7 @@ public:
     // Called first thing in main(): holds these signals back in this thread and in every
     // thread started after it, until a SessionEnd exists to handle them. A logout during start-up
     // then still closes the trainer normally, and no thread of Qt's ever runs the handler.
+    // SIGXFSZ is ignored from here on: a file-size limit makes a write fail, never the process.
     static void holdSignalsBack();
 
     SessionEnd(const SessionEnd &) = delete;

@@ -6,7 +6,10 @@
 #include "ui/frm_haupt.h"
 #include "ui/prompts.h"
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -30,23 +33,43 @@ void Trainer::startUp(const QString &courseFile)
 
 void Trainer::shutDown()
 {
-    if (const std::optional<QString> failure = writeScoreLineOnce())
+    if (const std::optional<QString> failure = writeScoreLineOnce(true))
         m_prompts.showError(u"Fehler"_s, *failure);
     m_endProcess();
 }
 
 void Trainer::writeScoreLineAtExit()
 {
-    if (const std::optional<QString> failure = writeScoreLineOnce())
+    if (const std::optional<QString> failure = writeScoreLineOnce(false))
         std::fprintf(stderr, "%s\n", failure->toLocal8Bit().constData());
 }
 
-std::optional<QString> Trainer::writeScoreLineOnce()
+std::optional<QString> Trainer::writeScoreLineOnce(bool withNote)
 {
     if (m_scoreLineWritten)
         return std::nullopt;
     m_scoreLineWritten = true;
-    return m_scoreLog.appendScoreLine(m_window.lblPunkte->text(), m_window.lblMaxPunkte->text());
+    const QString points = m_window.lblPunkte->text();
+    const QString possiblePoints = m_window.lblMaxPunkte->text();
+    if (!withNote)
+        return m_scoreLog.appendScoreLine(points, possiblePoints);
+
+    // Another trainer ending at the same moment holds the file for milliseconds: that passes
+    // without a word. A longer wait shows a note, with the window answering; Esc on it, or a
+    // second signal, ends the wait.
+    constexpr auto quietWait = std::chrono::milliseconds(300);
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<WaitNote> note;
+    return m_scoreLog.appendScoreLine(
+        points, possiblePoints, [&](const QString &text, std::chrono::milliseconds pause) {
+            if (!note && std::chrono::steady_clock::now() - start < quietWait) {
+                std::this_thread::sleep_for(pause);
+                return true;
+            }
+            if (!note)
+                note = m_prompts.showWaitNote(u"Bitte warten"_s, text);
+            return note->pause(pause);
+        });
 }
 
 void Trainer::end()

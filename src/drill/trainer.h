@@ -51,7 +51,9 @@ private:
     TrainerState m_state;
     bool m_scoreLineWritten = false; // one line per run, however many ways the run ends at once
 
-    std::optional<QString> writeScoreLineOnce();
+    // `withNote`: while another program holds the log locked, a note says so and the window
+    // answers; without it (no display left) the wait passes in silence.
+    std::optional<QString> writeScoreLineOnce(bool withNote);
 };
 
 // Binds each button's click and the window's closing to its command.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <pwd.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +69,25 @@ QString notRegularReason(mode_t fileType)
     }
 }
 
+QString userName(uid_t user)
+{
+    if (const passwd *entry = ::getpwuid(user); entry && entry->pw_name)
+        return QFile::decodeName(entry->pw_name);
+    return QString::number(user);
+}
+
+QString foreignLinkReason(const AppendFailure &failure)
+{
+    const QString target = QFile::decodeName(failure.linkTarget);
+    if (failure.linkIsForeign)
+        return u"sie ist eine symbolische Verknüpfung des Benutzers „%1“ auf „%2“, und durch die "
+               u"Verknüpfung eines anderen Benutzers schreibt der Trainer nicht"_s.arg(
+                   userName(failure.owner), target);
+    return u"sie ist eine symbolische Verknüpfung auf „%1“, eine Datei des Benutzers „%2“, und "
+           u"durch eine Verknüpfung schreibt der Trainer nur in eigene Dateien"_s.arg(
+               target, userName(failure.owner));
+}
+
 QString reason(const QString &path, const AppendFailure &failure)
 {
     switch (failure.kind) {
@@ -80,11 +100,34 @@ QString reason(const QString &path, const AppendFailure &failure)
             .arg(QFile::decodeName(failure.linkTarget));
     case AppendFailure::Kind::KeepsChanging:
         return u"sie wurde während des Schreibens immer wieder entfernt oder ersetzt"_s;
+    case AppendFailure::Kind::ForeignLink:
+        return foreignLinkReason(failure);
+    case AppendFailure::Kind::Locked:
+        return lockHolderText(failure.holder) + u" hält sie gesperrt"_s;
     }
     return QString();
 }
 
 } // namespace
+
+QString lockHolderText(const LockHolder &holder)
+{
+    if (holder.process <= 0)
+        return u"ein anderes Programm"_s;
+    if (holder.command.isEmpty())
+        return u"ein anderes Programm (Prozess %1)"_s.arg(holder.process);
+    return u"ein anderes Programm (Prozess %1, „%2“)"_s.arg(holder.process)
+        .arg(QString::fromUtf8(holder.command));
+}
+
+QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono::milliseconds bound)
+{
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(bound).count();
+    return u"Die Punkte dieses Laufs warten darauf, in die Datei „%1“ geschrieben zu werden: %2 "
+           u"hält sie gesperrt. Der Trainer wartet höchstens %3 Sekunden; Esc bricht das Warten "
+           u"ab."_s.arg(path, lockHolderText(holder))
+               .arg(seconds);
+}
 
 QString appendFailureText(const QString &path, const AppendFailure &failure)
 {

@@ -4,7 +4,15 @@
 #include "scorelog/durable_append.h"
 
 #include <QString>
+#include <chrono>
 
 // The German message for a score row that could not be written to `path`: the file, the reason in
 // plain words, and whether the file's old content is as it was.
 QString appendFailureText(const QString &path, const AppendFailure &failure);
+
+// Who holds a lock, in words: "ein anderes Programm (Prozess 4711, „flock“)", as far as known.
+QString lockHolderText(const LockHolder &holder);
+
+// The note shown while the row waits for another program's lock on `path`, at most `bound`.
+QString lockWaitText(const QString &path, const LockHolder &holder,
+                     std::chrono::milliseconds bound);

@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorelog/durable_append.h"
 
+#include <QList>
 #include <QStringBuilder>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 
 // The system calls are used directly: QFile buffers, so a failed flush leaves part of a row in the
 // file, and its resize() and remove() then fail without saying so. Nor does Qt offer O_TMPFILE,
-// link() or flock().
+// linkat(), openat() or flock().
 
 FileSystemCalls::FileSystemCalls() : write(::write) {}
 
@@ -21,6 +28,8 @@ namespace {
 
 // Tries before giving up on a file that keeps vanishing and reappearing under us.
 constexpr int attemptLimit = 8;
+// Links followed one after the other before the chain counts as a loop, as the kernel counts.
+constexpr int linkLimit = 40;
 
 class FileDescriptor {
 public:
@@ -76,6 +85,100 @@ Attempt failed(int error, bool existingFileKept = false)
     return {Attempt::Result::Failed, failure};
 }
 
+Attempt failedWith(AppendFailure failure)
+{
+    return {Attempt::Result::Failed, std::move(failure)};
+}
+
+// The one deadline of an append's waits for locks, and what passes the time meanwhile.
+class LockWaiter {
+public:
+    explicit LockWaiter(const LockWait &wait)
+        : m_wait(wait), m_deadline(std::chrono::steady_clock::now() + wait.bound)
+    {
+    }
+
+    enum class Result { Locked, NoLocks, HeldByOther };
+
+    // An exclusive lock on `fd`, tried without blocking until the deadline or until the one who
+    // waits gives up. NoLocks: this file system refuses locks; the row is still one write.
+    Result lockExclusive(int fd, LockHolder &holder)
+    {
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return Result::Locked;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return Result::NoLocks;
+            holder = holderOf(fd);
+            const auto left = m_deadline - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero())
+                return Result::HeldByOther;
+            const auto pause = std::min<std::chrono::steady_clock::duration>(m_wait.pause, left);
+            if (!m_wait.whileWaiting)
+                std::this_thread::sleep_for(pause);
+            else if (!m_wait.whileWaiting(holder,
+                                          std::chrono::ceil<std::chrono::milliseconds>(pause)))
+                return Result::HeldByOther;
+        }
+    }
+
+private:
+    const LockWait &m_wait;
+    std::chrono::steady_clock::time_point m_deadline;
+
+    static LockHolder holderOf(int fd);
+};
+
+QByteArray readSmallFile(const char *path, qsizetype limit)
+{
+    const FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
+    QByteArray bytes;
+    if (!fd.valid())
+        return bytes;
+    char buffer[4096];
+    ssize_t n;
+    while (bytes.size() < limit &&
+           ((n = ::read(fd.get(), buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+        bytes.append(buffer, std::max<ssize_t>(n, 0));
+    return bytes;
+}
+
+// The first holder of a lock on `fd`'s file that /proc/locks lists, in lines such as
+// "1: FLOCK  ADVISORY  WRITE 4711 fd:01:1234 0 EOF"; waiters ("->") are skipped.
+LockHolder LockWaiter::holderOf(int fd)
+{
+    LockHolder holder;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return holder;
+    const QByteArray file = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(quint64(st.st_ino));
+    for (const QByteArray &line : readSmallFile("/proc/locks", qsizetype(1) << 20).split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields[1] == "->" || fields[5] != file)
+            continue;
+        holder.process = std::max(0, fields[4].toInt());
+        if (holder.process > 0) {
+            const QByteArray comm = "/proc/" + QByteArray::number(holder.process) + "/comm";
+            holder.command = readSmallFile(comm.constData(), 64).trimmed();
+        }
+        break;
+    }
+    return holder;
+}
+
+AppendFailure heldByOther(const LockHolder &holder, bool existingFileKept)
+{
+    AppendFailure failure;
+    failure.kind = AppendFailure::Kind::Locked;
+    failure.holder = holder;
+    failure.existingFileKept = existingFileKept;
+    return failure;
+}
+
 // Writes all of `bytes`: one call unless the disk takes only part. Returns 0 or the errno;
 // `written` counts what reached the file.
 int writeWhole(const FileSystemCalls &calls, int fd, const QByteArray &bytes, qint64 &written)
@@ -95,15 +198,6 @@ int writeWhole(const FileSystemCalls &calls, int fd, const QByteArray &bytes, qi
     return 0;
 }
 
-bool lockExclusive(int fd)
-{
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
-}
-
 QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -114,22 +208,59 @@ QByteArray folderOf(const QByteArray &path)
     return path.left(slash);
 }
 
-// Creating a file in place holds this lock on the folder until heading and row are written, and a
-// trainer that finds the file empty waits for it, so no row lands above the heading. Always taken
-// before the file's own lock.
-// An invalid descriptor when the folder cannot be opened or locked: the file's lock still holds.
-FileDescriptor lockFolderOf(const QByteArray &path)
+QByteArray nameIn(const QByteArray &path)
 {
-    FileDescriptor fd(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid() && !lockExclusive(fd.get()))
-        return FileDescriptor();
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    return name.isEmpty() ? QByteArrayLiteral(".") : name;
+}
+
+// A folder to work relative to; a folder that may be entered but not read still serves, only
+// its lock and its fsync are then out of reach.
+FileDescriptor openFolder(int base, const QByteArray &folder)
+{
+    FileDescriptor fd(::openat(base, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid() && errno == EACCES)
+        fd = FileDescriptor(::openat(base, folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     return fd;
 }
 
-// A new name in a folder lasts a crash only once the folder itself is on the disk.
-void syncFolder(const QByteArray &folder)
+// Where the row goes: `name` in `folder`, as found after the links at the path were followed.
+struct Place {
+    FileDescriptor folder;
+    QByteArray name;
+    QByteArray shownPath; // for messages: the path as the links lead to it
+    bool exists = false;
+    struct stat st {}; // what stood there when looked at, when it exists
+    int linksFollowed = 0;
+};
+
+// Creating a file in place holds this lock on the folder until heading and row are written, and a
+// trainer that finds the file empty waits for it, so no row lands above the heading. Always taken
+// before the file's own lock. Its own open file, so threads and processes exclude each other.
+// An invalid descriptor when the folder cannot be read or locks are refused: the file's lock
+// still holds.
+std::variant<FileDescriptor, AppendFailure> lockFolder(const Place &place, LockWaiter &waiter,
+                                                       bool existingFileKept)
 {
-    const FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return FileDescriptor();
+    LockHolder holder;
+    switch (waiter.lockExclusive(fd.get(), holder)) {
+    case LockWaiter::Result::Locked:
+        return fd;
+    case LockWaiter::Result::NoLocks:
+        return FileDescriptor();
+    case LockWaiter::Result::HeldByOther:
+        break;
+    }
+    return heldByOther(holder, existingFileKept);
+}
+
+// A new name in a folder lasts a crash only once the folder itself is on the disk.
+void syncFolder(const Place &place)
+{
+    const FileDescriptor fd(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
         ::fsync(fd.get());
 }
@@ -169,28 +300,31 @@ Attempt appendRow(int fd, off_t oldSize, const QByteArray &row, const FileSystem
     return result;
 }
 
-Attempt appendToExisting(const QByteArray &path, const QByteArray &row,
-                         const FileSystemCalls &calls)
+Attempt appendToExisting(const Place &place, const QByteArray &row, const FileSystemCalls &calls,
+                         LockWaiter &waiter)
 {
     // O_NONBLOCK: should a FIFO take the file's place after the look, the open must not wait for
-    // a reader.
+    // a reader. O_NOFOLLOW: nor may a link planted since the look lead elsewhere.
     const FileDescriptor fd(
-        ::open(path.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ::openat(place.folder.get(), place.name.constData(),
+                 O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) {
-        if (errno == ENOENT || errno == ENXIO)
+        if (errno == ENOENT || errno == ENXIO || errno == ELOOP)
             return retry(); // removed or replaced since the look; the next look says by what
         return failed(errno, true);
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return failed(errno, true);
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode) || st.st_dev != place.st.st_dev || st.st_ino != place.st.st_ino)
         return retry();
     ::fcntl(fd.get(), F_SETFL, O_APPEND);
 
     // The lock keeps other trainers from writing between the size and our row, so a failed row can
     // be cut back. Without it (some network file systems refuse locks) the row is still one write.
-    lockExclusive(fd.get());
+    LockHolder holder;
+    if (waiter.lockExclusive(fd.get(), holder) == LockWaiter::Result::HeldByOther)
+        return failedWith(heldByOther(holder, true));
     if (::fstat(fd.get(), &st) != 0)
         return failed(errno, true);
     FileDescriptor folderLock;
@@ -199,8 +333,12 @@ Attempt appendToExisting(const QByteArray &path, const QByteArray &row,
         // row are in. The file's lock is let go first, as the creator takes the folder's before
         // it. An empty file that nobody is writing gets only the row, like any existing one.
         ::flock(fd.get(), LOCK_UN);
-        folderLock = lockFolderOf(path);
-        lockExclusive(fd.get());
+        auto locked = lockFolder(place, waiter, true);
+        if (auto *failure = std::get_if<AppendFailure>(&locked))
+            return failedWith(std::move(*failure));
+        folderLock = std::move(std::get<FileDescriptor>(locked));
+        if (waiter.lockExclusive(fd.get(), holder) == LockWaiter::Result::HeldByOther)
+            return failedWith(heldByOther(holder, true));
         if (::fstat(fd.get(), &st) != 0)
             return failed(errno, true);
     }
@@ -220,11 +358,11 @@ int writeAndSync(const FileSystemCalls &calls, int fd, const QByteArray &bytes)
 
 // The file is written unnamed and linked into place whole. Empty when this file system has no
 // unnamed files.
-std::optional<Attempt> createUnnamedThenLink(const QByteArray &path, const QByteArray &bytes,
+std::optional<Attempt> createUnnamedThenLink(const Place &place, const QByteArray &bytes,
                                              const FileSystemCalls &calls)
 {
-    const QByteArray folder = folderOf(path);
-    const FileDescriptor fd(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    const FileDescriptor fd(
+        ::openat(place.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!fd.valid()) {
         // EISDIR: a kernel that predates O_TMPFILE sees a folder opened for writing.
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
@@ -234,8 +372,10 @@ std::optional<Attempt> createUnnamedThenLink(const QByteArray &path, const QByte
     if (const int error = writeAndSync(calls, fd.get(), bytes))
         return failed(error); // the unnamed file goes with its descriptor
     const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd.get());
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0) {
-        syncFolder(folder);
+    // The new name is made, never followed: a link planted there meanwhile gives EEXIST.
+    if (::linkat(AT_FDCWD, self.constData(), place.folder.get(), place.name.constData(),
+                 AT_SYMLINK_FOLLOW) == 0) {
+        syncFolder(place);
         return done();
     }
     if (errno == EEXIST)
@@ -245,27 +385,28 @@ std::optional<Attempt> createUnnamedThenLink(const QByteArray &path, const QByte
 
 std::atomic<unsigned> temporaryNameCounter{0};
 
-QByteArray temporaryNameBeside(const QByteArray &path)
+QByteArray temporaryNameFor(const QByteArray &name)
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
-    return folderOf(path) + "/." + name + '.' + QByteArray::number(::getpid()) + '-' +
+    return "." + name + '.' + QByteArray::number(::getpid()) + '-' +
            QByteArray::number(now.tv_nsec, 16) + '-' +
            QByteArray::number(temporaryNameCounter.fetch_add(1));
 }
 
 // The file is written under a hidden temporary name and hard-linked into place whole. Empty when
 // this file system has no hard links. A crash in between leaves only the hidden name behind.
-std::optional<Attempt> createNamedThenLink(const QByteArray &path, const QByteArray &bytes,
+// O_EXCL never follows a link, so a name planted in the folder is skipped, not written through.
+std::optional<Attempt> createNamedThenLink(const Place &place, const QByteArray &bytes,
                                            const FileSystemCalls &calls)
 {
+    const int folder = place.folder.get();
     QByteArray temporary;
     int fd = -1;
     for (int i = 0; fd < 0 && i < attemptLimit; ++i) {
-        temporary = temporaryNameBeside(path);
-        fd =
-            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        temporary = temporaryNameFor(place.name);
+        fd = ::openat(folder, temporary.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failed(errno);
     }
@@ -273,14 +414,14 @@ std::optional<Attempt> createNamedThenLink(const QByteArray &path, const QByteAr
         return failed(EEXIST);
     const FileDescriptor owned(fd);
     if (const int error = writeAndSync(calls, fd, bytes)) {
-        ::unlink(temporary.constData());
+        ::unlinkat(folder, temporary.constData(), 0);
         return failed(error);
     }
-    const int linked = ::link(temporary.constData(), path.constData());
+    const int linked = ::linkat(folder, temporary.constData(), folder, place.name.constData(), 0);
     const int linkError = errno;
-    ::unlink(temporary.constData());
+    ::unlinkat(folder, temporary.constData(), 0);
     if (linked == 0) {
-        syncFolder(folderOf(path));
+        syncFolder(place);
         return done();
     }
     if (linkError == EEXIST)
@@ -293,18 +434,28 @@ std::optional<Attempt> createNamedThenLink(const QByteArray &path, const QByteAr
 // For file systems without hard links: the file is created under its own name and written at
 // once, with the folder locked, so a trainer that finds it empty meanwhile waits and then finds it
 // whole or gone.
-Attempt createInPlace(const QByteArray &path, const QByteArray &heading, const QByteArray &row,
-                      const FileSystemCalls &calls)
+Attempt createInPlace(const Place &place, const QByteArray &heading, const QByteArray &row,
+                      const FileSystemCalls &calls, LockWaiter &waiter)
 {
-    const FileDescriptor folderLock = lockFolderOf(path);
-    const FileDescriptor fd(::open(
-        path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    auto locked = lockFolder(place, waiter, false);
+    if (auto *failure = std::get_if<AppendFailure>(&locked))
+        return failedWith(std::move(*failure));
+    const FileDescriptor folderLock = std::move(std::get<FileDescriptor>(locked));
+    const int folder = place.folder.get();
+    const char *name = place.name.constData();
+    const FileDescriptor fd(::openat(
+        folder, name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.valid())
         return errno == EEXIST ? retry() : failed(errno);
-    lockExclusive(fd.get());
+    LockHolder holder;
+    if (waiter.lockExclusive(fd.get(), holder) == LockWaiter::Result::HeldByOther) {
+        // Only a program that did not take the folder's lock can hold a file this new: it
+        // counts as that program's file now.
+        return failedWith(heldByOther(holder, true));
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
-        ::unlink(path.constData());
+        ::unlinkat(folder, name, 0);
         return failed(errno);
     }
     if (st.st_size > 0) {
@@ -313,27 +464,27 @@ Attempt createInPlace(const QByteArray &path, const QByteArray &heading, const Q
         return appendRow(fd.get(), st.st_size, row, calls);
     }
     if (const int error = writeAndSync(calls, fd.get(), QByteArray(heading + row))) {
-        ::unlink(path.constData()); // never leave an empty file or one without its heading
+        ::unlinkat(folder, name, 0); // never leave an empty file or one without its heading
         return failed(error);
     }
-    syncFolder(folderOf(path));
+    syncFolder(place);
     return done();
 }
 
-Attempt createWhole(const QByteArray &path, const QByteArray &heading, const QByteArray &row,
-                    const FileSystemCalls &calls)
+Attempt createWhole(const Place &place, const QByteArray &heading, const QByteArray &row,
+                    const FileSystemCalls &calls, LockWaiter &waiter)
 {
     if (calls.anonymousTempFiles) {
         if (std::optional<Attempt> attempt =
-                createUnnamedThenLink(path, QByteArray(heading + row), calls))
+                createUnnamedThenLink(place, QByteArray(heading + row), calls))
             return *attempt;
     }
     if (calls.hardLinks) {
         if (std::optional<Attempt> attempt =
-                createNamedThenLink(path, QByteArray(heading + row), calls))
+                createNamedThenLink(place, QByteArray(heading + row), calls))
             return *attempt;
     }
-    return createInPlace(path, heading, row, calls);
+    return createInPlace(place, heading, row, calls, waiter);
 }
 
 AppendFailure notRegularFile(mode_t mode)
@@ -344,40 +495,132 @@ AppendFailure notRegularFile(mode_t mode)
     return failure;
 }
 
-AppendFailure danglingLink(const QByteArray &path)
+AppendFailure danglingLink(const QByteArray &target)
 {
     AppendFailure failure;
     failure.kind = AppendFailure::Kind::DanglingLink;
-    QByteArray target(4096, '\0');
-    const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
-    failure.linkTarget = length > 0 ? target.left(length) : QByteArray();
+    failure.linkTarget = target;
     return failure;
 }
+
+AppendFailure foreignLink(const QByteArray &target, uid_t owner, bool linkIsForeign,
+                          bool existingFileKept)
+{
+    AppendFailure failure;
+    failure.kind = AppendFailure::Kind::ForeignLink;
+    failure.linkTarget = target;
+    failure.owner = owner;
+    failure.linkIsForeign = linkIsForeign;
+    failure.existingFileKept = existingFileKept;
+    return failure;
+}
+
+QByteArray linkText(int folder, const QByteArray &name)
+{
+    QByteArray target(4096, '\0');
+    const ssize_t length = ::readlinkat(folder, name.constData(), target.data(), target.size());
+    return length > 0 ? target.left(length) : QByteArray();
+}
+
+bool mayFollowLinkOf(uid_t owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
+
+// Follows the links at `path` one by one, each from the folder the one before led to, as far as
+// the rule allows: each link must belong to this user or to root, and what they lead to must be a
+// regular file of this user. The result is the last step, to be opened without following links.
+std::variant<Place, AppendFailure> findPlace(const QByteArray &path)
+{
+    Place place;
+    place.folder = openFolder(AT_FDCWD, folderOf(path));
+    if (!place.folder.valid())
+        return failed(errno).failure;
+    place.name = nameIn(path);
+    place.shownPath = path;
+    QByteArray firstTarget;
+    for (;;) {
+        if (::fstatat(place.folder.get(), place.name.constData(), &place.st, AT_SYMLINK_NOFOLLOW) !=
+            0) {
+            if (errno != ENOENT)
+                return failed(errno).failure;
+            if (place.linksFollowed > 0)
+                return danglingLink(firstTarget); // never created at the end of a link
+            return place;
+        }
+        if (!S_ISLNK(place.st.st_mode))
+            break;
+        const QByteArray target = linkText(place.folder.get(), place.name);
+        if (place.linksFollowed == 0)
+            firstTarget = target;
+        const QByteArray shown =
+            target.startsWith('/') ? target : folderOf(place.shownPath) + '/' + target;
+        if (!mayFollowLinkOf(place.st.st_uid))
+            return foreignLink(shown, place.st.st_uid, true, false);
+        if (target.isEmpty() || ++place.linksFollowed > linkLimit)
+            return failed(ELOOP).failure;
+        if (target.contains('/')) {
+            FileDescriptor folder = openFolder(
+                target.startsWith('/') ? AT_FDCWD : place.folder.get(), folderOf(target));
+            if (!folder.valid()) {
+                if (errno == ENOENT)
+                    return danglingLink(firstTarget);
+                return failed(errno).failure;
+            }
+            place.folder = std::move(folder);
+        }
+        place.name = nameIn(target);
+        place.shownPath = shown;
+    }
+    place.exists = true;
+    if (!S_ISREG(place.st.st_mode))
+        return notRegularFile(place.st.st_mode);
+    if (place.linksFollowed > 0 && place.st.st_uid != ::geteuid())
+        return foreignLink(place.shownPath, place.st.st_uid, false, true);
+    return place;
+}
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends the process unless it
+// is ignored or blocked. Blocked for this thread while the append runs: the write then fails with
+// EFBIG, which is reported, and the signal it left pending is taken before the mask is restored.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld()
+    {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &m_signal, &m_previous);
+    }
+    ~FileSizeSignalHeld()
+    {
+        const timespec noWait{};
+        while (::sigtimedwait(&m_signal, nullptr, &noWait) == SIGXFSZ) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld &) = delete;
+    FileSizeSignalHeld &operator=(const FileSizeSignalHeld &) = delete;
+
+private:
+    sigset_t m_signal;
+    sigset_t m_previous;
+};
 
 } // namespace
 
 std::optional<AppendFailure> appendDurably(const QByteArray &path, const QByteArray &heading,
                                            const QByteArray &row, const FileSystemCalls &calls)
 {
+    const FileSizeSignalHeld fileSizeSignalHeld;
+    LockWaiter waiter(calls.lockWait);
     for (int attempt = 0; attempt < attemptLimit; ++attempt) {
-        Attempt result;
-        struct stat st {};
-        if (::stat(path.constData(), &st) == 0) {
-            // Looked at before opening: opening a device or a FIFO can block or act on it.
-            if (!S_ISREG(st.st_mode))
-                return notRegularFile(st.st_mode);
-            result = appendToExisting(path, row, calls);
-        } else if (errno == ENOENT) {
-            struct stat link {};
-            if (::lstat(path.constData(), &link) == 0) {
-                if (S_ISLNK(link.st_mode))
-                    return danglingLink(path);
-                continue; // it appeared since the look
-            }
-            result = createWhole(path, heading, row, calls);
-        } else {
-            return failed(errno).failure;
-        }
+        // Looked at before opening: opening a device or a FIFO can block or act on it.
+        std::variant<Place, AppendFailure> found = findPlace(path);
+        if (auto *failure = std::get_if<AppendFailure>(&found))
+            return std::move(*failure);
+        const Place &place = std::get<Place>(found);
+        const Attempt result = place.exists ? appendToExisting(place, row, calls, waiter)
+                                            : createWhole(place, heading, row, calls, waiter);
         if (result.result == Attempt::Result::Done)
             return std::nullopt;
         if (result.result == Attempt::Result::Failed)
@@ -386,4 +629,13 @@ std::optional<AppendFailure> appendDurably(const QByteArray &path, const QByteAr
     AppendFailure failure;
     failure.kind = AppendFailure::Kind::KeepsChanging;
     return failure;
+}
+
+std::optional<AppendFailure> refusedLinkAt(const QByteArray &path)
+{
+    std::variant<Place, AppendFailure> found = findPlace(path);
+    if (auto *failure = std::get_if<AppendFailure>(&found);
+        failure && failure->kind == AppendFailure::Kind::ForeignLink)
+        return std::move(*failure);
+    return std::nullopt;
 }

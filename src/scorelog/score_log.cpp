@@ -62,12 +62,21 @@ QString ScoreLog::path() const
 }
 
 std::optional<QString> ScoreLog::appendScoreLine(const QString &points,
-                                                 const QString &possiblePoints)
+                                                 const QString &possiblePoints,
+                                                 const ScoreLogWait &whileLocked)
 {
     const DateTimeTexts when = m_clock.now();
+    FileSystemCalls calls = m_calls;
+    if (whileLocked) {
+        const std::chrono::milliseconds bound = calls.lockWait.bound;
+        calls.lockWait.whileWaiting = [this, bound, &whileLocked](const LockHolder &holder,
+                                                                  std::chrono::milliseconds pause) {
+            return whileLocked(lockWaitText(path(), holder, bound), pause);
+        };
+    }
     const std::optional<AppendFailure> failure =
         appendDurably(QFile::encodeName(path()), scoreLogHeading(when.date),
-                      scoreLogRow(when, points, possiblePoints), m_calls);
+                      scoreLogRow(when, points, possiblePoints), calls);
     if (!failure)
         return std::nullopt;
     return appendFailureText(path(), *failure);

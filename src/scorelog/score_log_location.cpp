@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorelog/score_log_location.h"
 
+#include "scorelog/durable_append.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <pwd.h>
@@ -37,8 +39,10 @@ QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &en
 {
     const QFileInfo folder(programFolder);
     const QFileInfo existing(programFolder + u'/' + scoreLogFileName);
-    const bool programFolderServes =
-        (folder.isDir() && folder.isWritable()) || (existing.isFile() && existing.isWritable());
+    // A link there that the log is never written through (another user's) is no writable log.
+    const bool programFolderServes = (folder.isDir() && folder.isWritable()) ||
+                                     (existing.isFile() && existing.isWritable() &&
+                                      !refusedLinkAt(QFile::encodeName(existing.filePath())));
     if (programFolderServes)
         return existing.filePath();
     return userScoreLogFolder(environment) + u'/' + scoreLogFileName;

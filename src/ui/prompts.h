@@ -2,6 +2,18 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <memory>
+
+// A note that stays up while a command waits for something outside the trainer, the window
+// answering meanwhile; it goes when the object does.
+class WaitNote {
+public:
+    virtual ~WaitNote() = default;
+    // Runs the event loop for about `pause`. False once the user has closed the note (Esc, its
+    // button) or the application is quitting: the wait should end.
+    virtual bool pause(std::chrono::milliseconds pause) = 0;
+};
 
 // The modal windows a command opens: the open-file dialog and the message boxes. Commands use
 // them only through this interface, so tests answer them.
@@ -14,4 +26,6 @@ public:
                                const QString &filter) = 0;
     virtual void showError(const QString &title, const QString &text) = 0;
     virtual void showInformation(const QString &title, const QString &text) = 0;
+    // Shows the note with a cancel button, without waiting for it (see WaitNote).
+    virtual std::unique_ptr<WaitNote> showWaitNote(const QString &title, const QString &text) = 0;
 };

@@ -3,8 +3,10 @@
 
 #include "ui/open_file_dialog.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -22,17 +24,52 @@ QString qtFilter(const QString &filter)
     return description.contains(u'(') ? description : description + u" ("_s + pattern + u')';
 }
 
-void showBox(QWidget *window, QMessageBox::Icon icon, const QString &title, const QString &text)
+// The text names files and words from a course: plain text, set only once the box knows it, so
+// no markup in it is ever parsed.
+void setPlainText(QMessageBox &box, const QString &text)
 {
     QString shown = text;
     shown.replace(u"\r\n"_s, u"\n"_s);
-    // The text names files and words from a course: plain text, set only once the box knows it,
-    // so no markup in it is ever parsed.
-    QMessageBox box(icon, title, QString(), QMessageBox::Ok, window);
     box.setTextFormat(Qt::PlainText);
     box.setText(shown);
+}
+
+void showBox(QWidget *window, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, QString(), QMessageBox::Ok, window);
+    setPlainText(box, text);
     box.exec();
 }
+
+// An information box with "Abbrechen", modal to the application while it is up; Esc presses
+// its button.
+class QtWaitNote final : public WaitNote {
+public:
+    QtWaitNote(QWidget *window, const QString &title, const QString &text)
+        : m_box(QMessageBox::Information, title, QString(), QMessageBox::Cancel, window)
+    {
+        setPlainText(m_box, text);
+        m_box.setWindowModality(Qt::ApplicationModal);
+        QObject::connect(&m_box, &QDialog::finished, &m_box, [this] { m_closed = true; });
+        m_box.show();
+    }
+
+    bool pause(std::chrono::milliseconds pause) override
+    {
+        if (m_closed)
+            return false;
+        // An event loop of its own, so that QCoreApplication::exit() (a second signal) ends it.
+        constexpr int paused = 1;
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, [&loop] { loop.exit(paused); });
+        QObject::connect(&m_box, &QDialog::finished, &loop, [&loop] { loop.exit(0); });
+        return loop.exec() == paused && !m_closed;
+    }
+
+private:
+    QMessageBox m_box;
+    bool m_closed = false;
+};
 
 } // namespace
 
@@ -57,4 +94,9 @@ void QtPrompts::showError(const QString &title, const QString &text)
 void QtPrompts::showInformation(const QString &title, const QString &text)
 {
     showBox(m_window, QMessageBox::Information, title, text);
+}
+
+std::unique_ptr<WaitNote> QtPrompts::showWaitNote(const QString &title, const QString &text)
+{
+    return std::make_unique<QtWaitNote>(m_window, title, text);
 }

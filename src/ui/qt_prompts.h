@@ -14,6 +14,7 @@ public:
                        const QString &filter) override;
     void showError(const QString &title, const QString &text) override;
     void showInformation(const QString &title, const QString &text) override;
+    std::unique_ptr<WaitNote> showWaitNote(const QString &title, const QString &text) override;
 
 private:
     QWidget *m_window;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -32,6 +33,10 @@ public:
     std::vector<Box> boxes;
     std::function<void()> whileBoxOpen;    // runs inside a message box, as a modal loop would
     std::function<void()> whileDialogOpen; // runs inside the file dialog, likewise
+    std::vector<Box> notes;                // every wait note shown, its kind "note"
+    // Runs at every pause of an open wait note, after the events of the pause; false closes the
+    // note, as Esc would.
+    std::function<bool()> whileNoteOpen;
 
     QString chooseFile(const QString &title, const QString &initialFile,
                        const QString &filter) override
@@ -57,6 +62,27 @@ public:
         if (whileBoxOpen)
             whileBoxOpen();
     }
+    std::unique_ptr<WaitNote> showWaitNote(const QString &title, const QString &text) override
+    {
+        notes.push_back({QStringLiteral("note"), title, text});
+        return std::make_unique<Note>(*this);
+    }
+
+private:
+    // Its pauses run the events that come meanwhile, as the real note's do.
+    struct Note final : WaitNote {
+        FakePrompts &prompts;
+        bool closed = false;
+        explicit Note(FakePrompts &owner) : prompts(owner) {}
+        bool pause(std::chrono::milliseconds pause) override
+        {
+            if (closed)
+                return false;
+            QTest::qWait(static_cast<int>(pause.count()));
+            closed = prompts.whileNoteOpen && !prompts.whileNoteOpen();
+            return !closed;
+        }
+    };
 };
 
 // The value r that draws index k of n (floor(n x r) + 1 = k): the middle of its interval.

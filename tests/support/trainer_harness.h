@@ -22,7 +22,12 @@ struct TrainerHarness {
     int processEnds = 0;
     Trainer trainer{window, prompts, random, scoreLog, folder.path(), [this] { ++processEnds; }};
 
-    TrainerHarness() { connectCommands(window, trainer); }
+    // `calls`: how the score log meets the file system (a shorter wait for a lock, say).
+    explicit TrainerHarness(FileSystemCalls calls = FileSystemCalls())
+        : scoreLog(folder.path(), clock, std::move(calls))
+    {
+        connectCommands(window, trainer);
+    }
 
     // Start-up with the dialog answered by `indexPath` (empty: cancelled), then the window shown
     // and active, so keys and focus behave as on a desktop.
