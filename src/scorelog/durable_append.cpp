@@ -115,7 +115,10 @@ public:
             const auto left = m_deadline - std::chrono::steady_clock::now();
             if (left <= std::chrono::steady_clock::duration::zero())
                 return Result::HeldByOther;
-            const auto pause = std::min<std::chrono::steady_clock::duration>(m_wait.pause, left);
+            // Short at first: a trainer writing its row lets go within milliseconds.
+            const auto pause =
+                std::min<std::chrono::steady_clock::duration>({m_step, m_wait.pause, left});
+            m_step = std::min<std::chrono::steady_clock::duration>(m_step * 2, m_wait.pause);
             if (!m_wait.whileWaiting)
                 std::this_thread::sleep_for(pause);
             else if (!m_wait.whileWaiting(holder,
@@ -127,6 +130,7 @@ public:
 private:
     const LockWait &m_wait;
     std::chrono::steady_clock::time_point m_deadline;
+    std::chrono::steady_clock::duration m_step = std::chrono::milliseconds(1);
 
     static LockHolder holderOf(int fd);
 };
