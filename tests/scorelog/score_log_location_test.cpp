@@ -4,6 +4,7 @@
 // root rights: run as root (as CI does), they are checked in a child process running as nobody.
 #include "scorelog/score_log_location.h"
 
+#include "support/child_process.h"
 #include "support/temp_files.h"
 
 #include <QDir>
@@ -11,47 +12,21 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr uid_t nobody = 65534;
-
 // Runs `rule` as the user nobody when the test runs as root, so access rights apply as they do
-// to a pupil; the child hands its answer back through a pipe.
+// to a pupil.
 QString asPupil(const std::function<QString()> &rule)
 {
     if (::geteuid() != 0)
         return rule();
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return u"(no pipe)"_s;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        int status = 1;
-        if (::setgid(nobody) == 0 && ::setuid(nobody) == 0) {
-            const QByteArray answer = rule().toUtf8();
-            status = ::write(ends[1], answer.constData(), size_t(answer.size())) == answer.size()
-                         ? 0
-                         : 1;
-        }
-        ::_exit(status);
-    }
-    ::close(ends[1]);
-    QByteArray answer;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, n);
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return u"(the child running as nobody failed)"_s;
-    return QString::fromUtf8(answer);
+    const std::optional<QByteArray> answer =
+        inChildAs(nobodyUser, [&rule] { return rule().toUtf8(); });
+    return answer ? QString::fromUtf8(*answer) : u"(the child running as nobody failed)"_s;
 }
 
 QProcessEnvironment environment(std::initializer_list<std::pair<QString, QString>> variables)
