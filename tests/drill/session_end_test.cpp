@@ -3,8 +3,10 @@
 // session manager) goes through the normal shut-down: one score row, then the end of the process.
 #include "drill/session_end.h"
 
+#include "support/child_process.h"
 #include "support/trainer_harness.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,6 +31,7 @@ QByteArray oneRow(const char *points, const char *possible)
 // The harness with the session's end wired as main() wires it.
 struct Session {
     TrainerHarness t;
+    explicit Session(FileSystemCalls calls = FileSystemCalls()) : t(std::move(calls)) {}
     SessionEnd sessionEnd{[this] { t.window.close(); },
                           [this] { t.trainer.writeScoreLineAtExit(); }};
 
@@ -70,6 +73,39 @@ struct DefaultDisposition {
     }
     ~DefaultDisposition() { ::sigaction(signalNumber, &before, nullptr); }
 };
+
+TEST(SessionEnd, ASecondSignalEndsTheWaitForALockedFile)
+{
+    // Logout while another program holds Bilanz.txt: the first SIGTERM closes the window, which
+    // waits for the file with its note up; the second one ends the wait, long before the bound.
+    // (First in this file: the quit it asks for stays pending for the rest of the process.)
+    const DefaultDisposition byDefault(SIGTERM);
+    FileSystemCalls calls;
+    calls.lockWait.bound = std::chrono::seconds(60);
+    Session s(calls);
+    const QByteArray before = oneRow("3", "3");
+    const QString path = s.t.folder.write(u"Bilanz.txt"_s, before);
+    const LockHoldingProcess holder(path, std::chrono::seconds(90));
+    ASSERT_TRUE(holder.holds());
+    s.t.start();
+    bool secondSent = false;
+    s.t.prompts.whileNoteOpen = [&secondSent] {
+        if (!secondSent)
+            secondSent = ::raise(SIGTERM) == 0;
+        return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(s.waitForTheEnd());
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(secondSent);
+    ASSERT_EQ(s.t.prompts.notes.size(), 1u);
+    ASSERT_EQ(s.t.prompts.boxes.size(), 1u);
+    EXPECT_TRUE(s.t.prompts.boxes[0].text.contains(u"hält sie gesperrt"_s));
+    EXPECT_EQ(s.bilanz(), before);
+    EXPECT_EQ(s.t.processEnds, 1);
+}
 
 TEST(SessionEnd, TermHupIntAndQuitCloseTheWindowAndWriteOneRow)
 {

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shut-down: however the window closes, one score row from the two labels, then the end.
+#include "support/child_process.h"
 #include "support/trainer_harness.h"
+#include "ui/qt_prompts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -92,6 +98,126 @@ TEST_F(ShutDown, AFailedWriteIsReportedWithTheFileAndTheProcessStillEnds)
     EXPECT_EQ(t.prompts.boxes[0].kind, u"error"_s);
     EXPECT_TRUE(t.prompts.boxes[0].text.contains(t.folder.filePath(u"Bilanz.txt"_s)));
     EXPECT_EQ(t.processEnds, 1);
+}
+
+// The trainer with its real message boxes, for what the user sees while the row waits.
+struct TrainerWithRealBoxes {
+    TempFolder folder;
+    FixedClock clock;
+    ScriptedRandom random;
+    ScoreLog scoreLog;
+    frmHaupt window;
+    QtPrompts prompts{&window};
+    int processEnds = 0;
+    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [this] { ++processEnds; }};
+
+    explicit TrainerWithRealBoxes(std::chrono::milliseconds lockWaitBound)
+        : scoreLog(folder.path(), clock, [lockWaitBound] {
+              FileSystemCalls calls;
+              calls.lockWait.bound = lockWaitBound;
+              return calls;
+          }())
+    {
+        connectCommands(window, trainer);
+        window.show();
+    }
+};
+
+// What the user saw while the window closed: the note and the failure box, each answered by a
+// key as a user would, and how often the event loop ran meanwhile.
+struct ClosingWatch {
+    Qt::Key keyOnNote = Qt::Key_unknown; // unknown: leave the note alone
+    int ticks = 0;
+    QString note;
+    QString failure;
+    qint64 noteAt = -1, failureAt = -1, closedAfter = -1;
+
+    void closeAndWatch(QWidget &window)
+    {
+        QElapsedTimer clock;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            ++ticks;
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box->windowTitle() == u"Bitte warten"_s && noteAt < 0) {
+                noteAt = clock.elapsed();
+                note = box->text();
+                if (keyOnNote != Qt::Key_unknown)
+                    QTest::keyClick(box, keyOnNote);
+            } else if (box->windowTitle() == u"Fehler"_s && failureAt < 0) {
+                failureAt = clock.elapsed();
+                failure = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        poll.start();
+        clock.start();
+        window.close();
+        closedAfter = clock.elapsed();
+    }
+};
+
+const QByteArray oldLog =
+    heading + crlfLines({"| 21.12.2023 |  14:05:09  |      3     |      3    |"});
+
+TEST(ShutDownLocked, ALockHeldPastTheBoundShowsANoteThenTheBoxAndKeepsTheBytes)
+{
+    // Another program keeps Bilanz.txt locked for 30 s: the window keeps answering with a note
+    // that says what it waits for, the failure box comes after the bound, the file is as it was.
+    TrainerWithRealBoxes t(3s);
+    const QString path = t.folder.write(u"Bilanz.txt"_s, oldLog);
+    const LockHoldingProcess holder(path, 30s);
+    ASSERT_TRUE(holder.holds());
+    ClosingWatch watch;
+    watch.closeAndWatch(t.window);
+
+    const QString who = u"ein anderes Programm (Prozess %1, „sperrer“)"_s.arg(holder.pid());
+    EXPECT_EQ(watch.note, u"Die Punkte dieses Laufs warten darauf, in die Datei „%1“ geschrieben "
+                          u"zu werden: %2 hält sie gesperrt. Der Trainer wartet höchstens 3 "
+                          u"Sekunden; Esc bricht das Warten ab."_s.arg(path, who));
+    EXPECT_GE(watch.noteAt, 0);
+    EXPECT_LT(watch.noteAt, 2000) << "the note comes soon";
+    EXPECT_GT(watch.ticks, 20) << "the window answered while it waited";
+    EXPECT_EQ(watch.failure, u"Die Punkte dieses Laufs konnten nicht in die Datei „%1“ geschrieben "
+                             u"werden: %2 hält sie gesperrt. Ihr bisheriger Inhalt ist "
+                             u"unverändert."_s.arg(path, who));
+    EXPECT_GE(watch.failureAt, 3000);
+    EXPECT_LT(watch.closedAfter, 20000) << "the holder keeps the file 30 s";
+    EXPECT_EQ(t.folder.read(u"Bilanz.txt"_s), oldLog);
+    EXPECT_EQ(t.processEnds, 1);
+}
+
+TEST(ShutDownLocked, EscOnTheNoteEndsTheWaitAtOnce)
+{
+    TrainerWithRealBoxes t(30s);
+    const QString path = t.folder.write(u"Bilanz.txt"_s, oldLog);
+    const LockHoldingProcess holder(path, 60s);
+    ASSERT_TRUE(holder.holds());
+    ClosingWatch watch;
+    watch.keyOnNote = Qt::Key_Escape;
+    watch.closeAndWatch(t.window);
+    EXPECT_FALSE(watch.note.isEmpty());
+    EXPECT_TRUE(watch.failure.contains(u"hält sie gesperrt"_s)) << watch.failure.toStdString();
+    EXPECT_LT(watch.closedAfter, 15000) << "ended by Esc, not by the bound";
+    EXPECT_EQ(t.folder.read(u"Bilanz.txt"_s), oldLog);
+    EXPECT_EQ(t.processEnds, 1);
+}
+
+TEST(ShutDownLocked, ALockLetGoWithinTheBoundGetsTheRowOnce)
+{
+    TrainerHarness h;
+    const QString path = h.folder.write(u"Bilanz.txt"_s, oldLog);
+    const LockHoldingProcess holder(path, 800ms);
+    ASSERT_TRUE(holder.holds());
+    h.window.show();
+    h.window.close();
+    EXPECT_TRUE(h.prompts.boxes.empty());
+    EXPECT_EQ(h.folder.read(u"Bilanz.txt"_s),
+              oldLog + crlfLines({"| 21.12.2023 |  14:05:09  |      0     |      0    |"}));
+    EXPECT_EQ(h.processEnds, 1);
 }
 
 } // namespace

@@ -92,6 +92,26 @@ TEST_F(ReadOnlyProgramFolder, AReadOnlyLogThereSendsTheRowToTheDataFolder)
     EXPECT_EQ(logFor(), u"/home/schueler/.local/share/beugungstraining/Bilanz.txt"_s);
 }
 
+TEST_F(ReadOnlyProgramFolder, ALinkThereOfAnotherUserIsNoLogOfThePupils)
+{
+    // Whoever may write the program folder (a teacher) plants a link to a file the pupil may
+    // write; the trainer never writes through it, so the row goes to the pupil's data folder.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make links of other users";
+    const QString target = temp.write(u"ziel.txt"_s, "alt\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), nobodyUser, nobodyUser), 0);
+    const QByteArray link = QFile::encodeName(program + u"/Bilanz.txt"_s);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+    makeReadOnly();
+
+    constexpr uid_t daemonUser = 1;
+    ASSERT_EQ(::lchown(link.constData(), daemonUser, daemonUser), 0);
+    EXPECT_EQ(logFor(), u"/home/schueler/.local/share/beugungstraining/Bilanz.txt"_s);
+    // The pupil's own link to the pupil's own file is the log.
+    ASSERT_EQ(::lchown(link.constData(), nobodyUser, nobodyUser), 0);
+    EXPECT_EQ(logFor(), program + u"/Bilanz.txt"_s);
+}
+
 TEST(ScoreLogLocation, AMissingProgramFolderSendsTheRowToTheDataFolder)
 {
     EXPECT_EQ(

@@ -5,11 +5,14 @@
 #include "scorelog/score_clock.h"
 #include "ui/prompts.h"
 
+#include <QEventLoop>
 #include <QString>
 #include <QStringList>
-#include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -69,7 +72,8 @@ public:
     }
 
 private:
-    // Its pauses run the events that come meanwhile, as the real note's do.
+    // Its pauses run the events that come meanwhile in an event loop of their own, as the real
+    // note's do, so QCoreApplication::exit() (a second signal) ends the wait.
     struct Note final : WaitNote {
         FakePrompts &prompts;
         bool closed = false;
@@ -78,8 +82,9 @@ private:
         {
             if (closed)
                 return false;
-            QTest::qWait(static_cast<int>(pause.count()));
-            closed = prompts.whileNoteOpen && !prompts.whileNoteOpen();
+            QEventLoop loop;
+            QTimer::singleShot(pause, &loop, [&loop] { loop.exit(1); });
+            closed = loop.exec() != 1 || (prompts.whileNoteOpen && !prompts.whileNoteOpen());
             return !closed;
         }
     };
