@@ -453,9 +453,10 @@ Attempt createInPlace(const Place &place, const QByteArray &heading, const QByte
         return errno == EEXIST ? retry() : failed(errno);
     LockHolder holder;
     if (waiter.lockExclusive(fd.get(), holder) == LockWaiter::Result::HeldByOther) {
-        // Only a program that did not take the folder's lock can hold a file this new: it
-        // counts as that program's file now.
-        return failedWith(heldByOther(holder, true));
+        // Only a program that ignores the folder's lock holds a file this new for long; the
+        // empty file goes, as after any failure here.
+        ::unlinkat(folder, name, 0);
+        return failedWith(heldByOther(holder, false));
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 // A note that stays up while a command waits for something outside the trainer, the window
 // answering meanwhile; it goes when the object does.
@@ -26,6 +27,21 @@ public:
                                const QString &filter) = 0;
     virtual void showError(const QString &title, const QString &text) = 0;
     virtual void showInformation(const QString &title, const QString &text) = 0;
-    // Shows the note with a cancel button, without waiting for it (see WaitNote).
-    virtual std::unique_ptr<WaitNote> showWaitNote(const QString &title, const QString &text) = 0;
+    // Shows the note with a cancel button, without waiting for it (see WaitNote). Prompts
+    // without a window show none: the wait then passes in silence.
+    virtual std::unique_ptr<WaitNote> showWaitNote(const QString &title, const QString &text)
+    {
+        (void)title;
+        (void)text;
+        return std::make_unique<SilentWaitNote>();
+    }
+
+private:
+    struct SilentWaitNote final : WaitNote {
+        bool pause(std::chrono::milliseconds pause) override
+        {
+            std::this_thread::sleep_for(pause);
+            return true;
+        }
+    };
 };
