@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -100,7 +101,11 @@ TEST_F(ShutDown, AFailedWriteIsReportedWithTheFileAndTheProcessStillEnds)
     EXPECT_EQ(t.processEnds, 1);
 }
 
-// The trainer with its real message boxes, for what the user sees while the row waits.
+const QByteArray oldLog =
+    heading + crlfLines({"| 21.12.2023 |  14:05:09  |      3     |      3    |"});
+
+// The trainer with its real message boxes, for what the user sees while the row waits, and a
+// Bilanz.txt of one row that another program holds locked.
 struct TrainerWithRealBoxes {
     TempFolder folder;
     FixedClock clock;
@@ -121,6 +126,19 @@ struct TrainerWithRealBoxes {
         connectCommands(window, trainer);
         window.show();
     }
+
+    QString logPath() const { return folder.filePath(u"Bilanz.txt"_s); }
+
+    // The log written and locked by another process for `hold`; its process, or 0 on failure.
+    pid_t lockedLog(std::chrono::milliseconds hold)
+    {
+        folder.write(u"Bilanz.txt"_s, oldLog);
+        m_holder = std::make_unique<LockHoldingProcess>(logPath(), hold);
+        return m_holder->holds() ? m_holder->pid() : 0;
+    }
+
+private:
+    std::unique_ptr<LockHoldingProcess> m_holder;
 };
 
 // What the user saw while the window closed: the note and the failure box, each answered by a
@@ -160,21 +178,18 @@ struct ClosingWatch {
     }
 };
 
-const QByteArray oldLog =
-    heading + crlfLines({"| 21.12.2023 |  14:05:09  |      3     |      3    |"});
-
 TEST(ShutDownLocked, ALockHeldPastTheBoundShowsANoteThenTheBoxAndKeepsTheBytes)
 {
     // Another program keeps Bilanz.txt locked for 30 s: the window keeps answering with a note
     // that says what it waits for, the failure box comes after the bound, the file is as it was.
     TrainerWithRealBoxes t(3s);
-    const QString path = t.folder.write(u"Bilanz.txt"_s, oldLog);
-    const LockHoldingProcess holder(path, 30s);
-    ASSERT_TRUE(holder.holds());
+    const pid_t holder = t.lockedLog(30s);
+    ASSERT_GT(holder, 0);
     ClosingWatch watch;
     watch.closeAndWatch(t.window);
 
-    const QString who = u"ein anderes Programm (Prozess %1, „sperrer“)"_s.arg(holder.pid());
+    const QString path = t.logPath();
+    const QString who = u"ein anderes Programm (Prozess %1, „sperrer“)"_s.arg(holder);
     EXPECT_EQ(watch.note, u"Die Punkte dieses Laufs warten darauf, in die Datei „%1“ geschrieben "
                           u"zu werden: %2 hält sie gesperrt. Der Trainer wartet höchstens 3 "
                           u"Sekunden; Esc bricht das Warten ab."_s.arg(path, who));
@@ -193,9 +208,7 @@ TEST(ShutDownLocked, ALockHeldPastTheBoundShowsANoteThenTheBoxAndKeepsTheBytes)
 TEST(ShutDownLocked, EscOnTheNoteEndsTheWaitAtOnce)
 {
     TrainerWithRealBoxes t(30s);
-    const QString path = t.folder.write(u"Bilanz.txt"_s, oldLog);
-    const LockHoldingProcess holder(path, 60s);
-    ASSERT_TRUE(holder.holds());
+    ASSERT_GT(t.lockedLog(60s), 0);
     ClosingWatch watch;
     watch.keyOnNote = Qt::Key_Escape;
     watch.closeAndWatch(t.window);

@@ -104,6 +104,16 @@ start_program() {
     APP_PID=$!
 }
 
+# Starts the program and cancels its start-up dialog with Esc; sets `win` to the main window.
+start_without_course() {
+    start_program "$@"
+    local dialog
+    dialog=$(wait_window "Index-Datei laden...")
+    keys "$dialog" Escape
+    wait_window_gone "$dialog"
+    win=$(wait_window "Vindo - Beugungstraining")
+}
+
 # The id of the visible window whose name is exactly $1; waits for it.
 wait_window() {
     local title=$1 deadline=$((SECONDS + E2E_DEADLINE)) id

@@ -9,23 +9,14 @@ source "$(dirname "$0")/lib.sh"
 mkfifo "$BILANZ"
 start_xvfb
 
-run_until_failure_box() {
-    start_program
-    local dialog
-    dialog=$(wait_window "Index-Datei laden...")
-    keys "$dialog" Escape
-    wait_window_gone "$dialog"
-    win=$(wait_window "Vindo - Beugungstraining")
-}
-
 step "Esc: the failure box instead of a hang, Enter ends the program"
-run_until_failure_box
+start_without_course
 keys "$win" Escape
 dismiss_box "Fehler"
 wait_program_end
 
 step "SIGTERM: the same box; a second SIGTERM ends the program"
-run_until_failure_box
+start_without_course
 kill -TERM "$APP_PID"
 wait_window "Fehler" >/dev/null
 kill -TERM "$APP_PID"

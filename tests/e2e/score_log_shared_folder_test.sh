@@ -16,16 +16,6 @@ unchanged() {
     cmp -s "$BILANZ" "$E2E_TMP/before" || fail "Bilanz.txt changed: $(od -c "$BILANZ" | head)"
 }
 
-# Starts the program and cancels the start-up dialog; sets `win`.
-start_without_course() {
-    start_program
-    local dialog
-    dialog=$(wait_window "Index-Datei laden...")
-    keys "$dialog" Escape
-    wait_window_gone "$dialog"
-    win=$(wait_window "Vindo - Beugungstraining")
-}
-
 # flock -o: flock itself holds the lock, not the sleep it starts, so ending flock lets go.
 HOLDER_PID=
 hold_lock() {
