@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The score row in a folder others may write, with the real program: another program's lock
-# (flock FILE sleep 30) shows a note while the window waits, then the failure box after the
-# bound, or at once on Esc, or the end on a second SIGTERM; a file-size limit (ulimit -f) gives
+# The score row in a folder others may write, with the real program: another program's flock
+# lock shows a note while the window waits, then the failure box after the bound, or at once on
+# Esc, or the end on a second SIGTERM; a file-size limit (ulimit -f) gives
 # the failure box instead of death by SIGXFSZ, also one that a start-up write would cross; a link
 # another user planted is never written through, even by root. Bilanz.txt keeps its bytes.
 TEST_NAME=score_log_shared_folder
@@ -16,22 +16,25 @@ unchanged() {
     cmp -s "$BILANZ" "$E2E_TMP/before" || fail "Bilanz.txt changed: $(od -c "$BILANZ" | head)"
 }
 
-# flock -o: flock itself holds the lock, not the sleep it starts, so ending flock lets go.
+# A process that holds the lock itself: the shell takes it with flock on its own descriptor and
+# becomes the sleep, so ending that one process lets go.
 HOLDER_PID=
 hold_lock() {
-    flock -o "$BILANZ" sleep 60 </dev/null >/dev/null 2>&1 &
+    (
+        exec 9<"$BILANZ"
+        flock 9
+        exec sleep 60
+    ) </dev/null >/dev/null 2>&1 &
     HOLDER_PID=$!
     local deadline=$((SECONDS + E2E_DEADLINE))
-    until grep -q " $HOLDER_PID " /proc/locks; do
-        ((SECONDS < deadline)) || fail "flock did not take the lock"
+    while flock -n "$BILANZ" true; do
+        ((SECONDS < deadline)) || fail "the lock was not taken"
         sleep 0.05
     done
 }
 release_lock() {
     [[ -n $HOLDER_PID ]] || return 0
-    local sleeper
-    sleeper=$(pgrep -P "$HOLDER_PID" || true)
-    kill "$HOLDER_PID" $sleeper 2>/dev/null || true
+    kill "$HOLDER_PID" 2>/dev/null || true
     wait "$HOLDER_PID" 2>/dev/null || true
     HOLDER_PID=
 }
