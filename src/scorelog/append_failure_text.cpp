@@ -123,10 +123,10 @@ QString lockHolderText(const LockHolder &holder)
 QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono::milliseconds bound)
 {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(bound).count();
+    const QString most = seconds == 1 ? u"1 Sekunde"_s : u"%1 Sekunden"_s.arg(seconds);
     return u"Die Punkte dieses Laufs warten darauf, in die Datei „%1“ geschrieben zu werden: %2 "
-           u"hält sie gesperrt. Der Trainer wartet höchstens %3 Sekunden; Esc bricht das Warten "
-           u"ab."_s.arg(path, lockHolderText(holder))
-               .arg(seconds);
+           u"hält sie gesperrt. Der Trainer wartet höchstens %3; Esc bricht das Warten ab."_s.arg(
+               path, lockHolderText(holder), most);
 }
 
 QString appendFailureText(const QString &path, const AppendFailure &failure)

@@ -329,7 +329,7 @@ TEST(LockWait, TheFailureAndTheNoteNameTheHolder)
               u"werden: %2 hält sie gesperrt. Ihr bisheriger Inhalt ist unverändert."_s.arg(
                   log.path(), who));
     EXPECT_EQ(note, u"Die Punkte dieses Laufs warten darauf, in die Datei „%1“ geschrieben zu "
-                    u"werden: %2 hält sie gesperrt. Der Trainer wartet höchstens 1 Sekunden; Esc "
+                    u"werden: %2 hält sie gesperrt. Der Trainer wartet höchstens 1 Sekunde; Esc "
                     u"bricht das Warten ab."_s.arg(log.path(), who));
 }
 
