@@ -111,18 +111,21 @@ public:
                 continue;
             if (errno != EWOULDBLOCK)
                 return Result::NoLocks;
-            holder = holderOf(fd);
             const auto left = m_deadline - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero())
+            if (left <= std::chrono::steady_clock::duration::zero()) {
+                holder = holderOf(fd);
                 return Result::HeldByOther;
+            }
             // Short at first: a trainer writing its row lets go within milliseconds.
             const auto pause =
                 std::min<std::chrono::steady_clock::duration>({m_step, m_wait.pause, left});
             m_step = std::min<std::chrono::steady_clock::duration>(m_step * 2, m_wait.pause);
-            if (!m_wait.whileWaiting)
+            if (!m_wait.whileWaiting) {
                 std::this_thread::sleep_for(pause);
-            else if (!m_wait.whileWaiting(holder,
-                                          std::chrono::ceil<std::chrono::milliseconds>(pause)))
+                continue;
+            }
+            holder = holderOf(fd);
+            if (!m_wait.whileWaiting(holder, std::chrono::ceil<std::chrono::milliseconds>(pause)))
                 return Result::HeldByOther;
         }
     }
