@@ -165,6 +165,8 @@ TEST_F(SharedFolder, ALinkSwappedInWhileWritingNeverTakesTheRowElsewhere)
     const QString own = folder.write(u"eigen.txt"_s, QByteArray());
     const QString victim = folder.write(u"opfer.txt"_s, oldBytes);
     const QByteArray path = encoded(folder.filePath(u"Bilanz.txt"_s));
+    // There from the start, so no row makes a new file of its own.
+    ASSERT_EQ(::link(encoded(own).constData(), path.constData()), 0);
     std::atomic<bool> stop{false};
     std::thread swapper([&] {
         const QByteArray fileName = encoded(folder.filePath(u"f"_s));
