@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Role { index, endings, words };
+using Role = FileRole;
 
 // The file a failure names, as the index file wrote it, and where it is on disk.
 struct FailingFile {
@@ -266,58 +266,6 @@ QString innerBlankExplanation(const QStringList &lines)
     return {};
 }
 
-QString joinedItems(std::vector<Item>::const_iterator first, std::vector<Item>::const_iterator last)
-{
-    QStringList parts;
-    for (auto item = first; item != last; ++item)
-        parts.append(item->text);
-    return quoted(parts.join(u','));
-}
-
-// The first line whose items make no whole entries of three: one cut short, or one with an item
-// too many, as a comma at the end of the line gives (spreadsheet exports leave those).
-QString itemCountExplanation(const std::vector<Item> &items, Role role)
-{
-    for (auto first = items.begin(); first != items.end();) {
-        const auto last = std::find_if(first, items.end(),
-                                       [&](const Item &item) { return item.line != first->line; });
-        const auto count = std::distance(first, last);
-        if (count % 3 == 0) {
-            first = last;
-            continue;
-        }
-        const QString line = QString::number(first->line);
-        const QString entry = joinedItems(first, last);
-        const QString needs = role == Role::index
-                                  ? u"jede Zeile braucht Endungsdatei, Namen des Satzes und "
-                                    u"Wortdatei, durch Kommas getrennt"_s
-                                  : u"jede Vokabel braucht Nominativ, Stamm und Geschlecht, durch "
-                                    u"Kommas getrennt"_s;
-        QString where = u"Zeile "_s + line;
-        if (role == Role::index)
-            where += u" der Index-Datei"_s;
-        if (count > 3) {
-            const Item &lastItem = *std::prev(last);
-            const bool commaAtEnd = !lastItem.quoted && lastItem.text.isEmpty();
-            return where + u" hat "_s + QString::number(count) + u" Einträge statt 3 ("_s + entry +
-                   u"), so verrutschen alle folgenden; "_s + needs + u". "_s +
-                   (commaAtEnd ? u"Das Komma am Zeilenende macht einen leeren Eintrag mehr: bitte "
-                                 u"es löschen."_s
-                               : u"Bitte die überzähligen Einträge löschen."_s);
-        }
-        const QString missing =
-            role == Role::index
-                ? (count == 1 ? u"fehlen Name und Wortdatei."_s : u"fehlt die Wortdatei."_s)
-                : (count == 1 ? u"fehlen Stamm und Geschlecht."_s : u"fehlt das Geschlecht."_s);
-        if (role == Role::index)
-            return where + u" ist unvollständig ("_s + entry + u"): "_s + needs + u"; hier "_s +
-                   missing;
-        return u"Der Eintrag in "_s + where + u" ist unvollständig ("_s + entry + u"): "_s + needs +
-               u"; hier "_s + missing;
-    }
-    return {};
-}
-
 // The endings read from blank lines: one empty ending each, which may or may not be meant.
 QStringList blankEndingLines(const std::vector<Item> &items, const QStringList &lines)
 {
@@ -359,7 +307,12 @@ QString pastEndExplanation(const FailingFile &file, const QString &text)
         return trailing;
     if (QString inner = innerBlankExplanation(lines); !inner.isEmpty())
         return inner;
-    return itemCountExplanation(items, file.role);
+    // Several lines that end in a comma (a spreadsheet's export) are one cause, said once.
+    if (const std::vector<int> commas =
+            linesEndingInComma(items, qsizetype(items.size()), file.role);
+        commas.size() > 1)
+        return commaProblem(commas);
+    return itemCountProblem(items, file.role);
 }
 
 QString overflowExplanation(const FailingFile &file, const QString &text,

@@ -95,9 +95,11 @@ int main(int argc, char *argv[])
     LoadDiagnostics diagnostics;
     const LoadResult result = loadIndexFile(indexPath, sets, &diagnostics);
     const QString indexName = QFileInfo(indexPath).fileName();
+    // Causes in how the files are written come first, the symptoms they explain after them.
+    const CourseFileCheck files =
+        checkCourseFiles(indexPath, sets, diagnostics, result.failure.has_value());
     QStringList warnings =
-        courseWarnings(indexName, sets, diagnostics) +
-        courseFileWarnings(indexPath, sets, diagnostics, result.failure.has_value());
+        files.warnings + courseWarnings(indexName, sets, diagnostics, files.causes);
     if (!result.failure && sets.empty())
         warnings
             << u"Warnung: Die Index-Datei nennt keinen Satz; der Trainer hat nichts abzufragen "
