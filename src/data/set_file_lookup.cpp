@@ -26,7 +26,8 @@ bool isEntry(const QString &path)
     return ::lstat(nativeFileName(path).constData(), &status) == 0;
 }
 
-// Every entry of `folder`, names that are no UTF-8 included (Qt's listing leaves those out).
+} // namespace
+
 QStringList folderEntries(const QString &folder)
 {
     QStringList names;
@@ -43,6 +44,14 @@ QStringList folderEntries(const QString &folder)
     return names;
 }
 
+bool isFolder(const QString &path)
+{
+    struct stat status {};
+    return ::stat(nativeFileName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+namespace {
+
 #else
 
 bool isEntry(const QString &path)
@@ -51,11 +60,20 @@ bool isEntry(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+} // namespace
+
 QStringList folderEntries(const QString &folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+bool isFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+namespace {
 
 #endif
 

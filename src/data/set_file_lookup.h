@@ -41,6 +41,13 @@ bool isWindowsOnlyPath(const QString &written);
 // "C:name".
 QString windowsFileName(const QString &written);
 
+// Every entry of the folder `path`, names that are no UTF-8 included (escaped as
+// native_file_name.h says; Qt's own listing leaves them out), sorted.
+QStringList folderEntries(const QString &path);
+
+// True when `path` (which may hold escaped bytes) is a folder or a link to one.
+bool isFolder(const QString &path);
+
 // The entries of `folder` whose names equal `name` without regard to case.
 QStringList namesIgnoringCase(const QDir &folder, const QString &name);
 

@@ -427,6 +427,20 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Warnung: „Übungen\\Wörter.txt“ steht auf der Platte als "
                    u"„\\x9abungen/W\\x94rter.txt“: das Entpacken hat die Namen verändert; der "
                    u"Trainer nimmt diese Datei. (Datei kurs.ind, Zeile 1)",
+                   u""}},
+        // A name that is wrong in the index besides: the folder unzip rewrote is still found,
+        // and its names are listed as they are on disk.
+        CauseCase{"a_misspelt_name_in_a_folder_unzip_rewrote",
+                  {{"\x9a"
+                    "bungen/W\x94rter.txt",
+                    words}},
+                  "e.txt,A,\xDC"
+                  "bungen\\Woerter.txt\r\n",
+                  1,
+                  {u"Fehler Nr. 53: Datei nicht gefunden (Datei Übungen\\Woerter.txt)",
+                   u"Ähnliche Namen im Ordner „\\x9abungen“: „W\\x94rter.txt“; bitte den Namen in "
+                   u"der Index-Datei genau so schreiben wie die gemeinte Datei (auch Umlaute und "
+                   u"Endung).",
                    u""}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -5,6 +5,7 @@
 #include "tools/shared/course_text.h"
 
 #include "data/item_reader.h"
+#include "data/native_file_name.h"
 #include "data/set_file_lookup.h"
 #include "data/set_files.h"
 #include "data/text_decoding.h"
@@ -112,7 +113,7 @@ QString quotedList(const QStringList &names)
     constexpr qsizetype shown = 8;
     QStringList quotedNames;
     for (const QString &name : names.first(std::min(names.size(), shown)))
-        quotedNames.append(quoted(name));
+        quotedNames.append(quoted(shownFileName(name)));
     QString list = quotedNames.join(u", "_s);
     if (names.size() > shown)
         list += u" und "_s + QString::number(names.size() - shown) + u" weitere"_s;
@@ -124,7 +125,7 @@ QString folderName(const QDir &indexFolder, const QString &folder)
     const QString relative = indexFolder.relativeFilePath(folder);
     if (relative == u"."_s || relative.isEmpty())
         return u"im Ordner der Index-Datei"_s;
-    return u"im Ordner "_s + quoted(relative);
+    return u"im Ordner "_s + quoted(shownFileName(relative));
 }
 
 // The names in `folder` that differ from `name` only in case, accents or extension. `where` says
@@ -142,9 +143,12 @@ QString similarNames(const QString &folder, const QString &where, const QString 
                u"; darum nimmt der Trainer keine davon, bitte den Namen "_s + writer +
                u" genau so schreiben wie eine davon."_s;
     QStringList alike;
-    for (const QString &entry : dir.entryList(
-             QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (similar(entry, name))
+    for (const QString &entry : folderEntries(folder)) {
+        // A name unzipping rewrote is alike when the name it had is.
+        const std::vector<NameBeforeUnzipping> before = namesBeforeUnzipping(entry);
+        if (similar(entry, name) ||
+            std::any_of(before.begin(), before.end(),
+                        [&](const NameBeforeUnzipping &b) { return similar(b.name, name); }))
             alike.append(entry);
     }
     if (alike.isEmpty())
@@ -177,12 +181,12 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
     written.replace(u'\\', u'/');
     const QString writtenFolder = written.section(u'/', 0, -2);
     QString folder = QDir::cleanPath(info.absolutePath());
-    if (!QFileInfo(folder).isDir() && !writtenFolder.isEmpty()) {
+    if (!isFolder(folder) && !writtenFolder.isEmpty()) {
         // The load looked the folder up without regard to case too.
         if (const std::optional<FoundSetFile> found = findSetFile(indexFolder, writtenFolder))
             folder = found->path;
     }
-    if (!QFileInfo(folder).isDir()) {
+    if (!isFolder(folder)) {
         return u"Den Ordner "_s + quoted(writtenFolder) +
                u" gibt es nicht, auch nicht in anderer Groß- und Kleinschreibung. Bitte den Pfad "
                u"in der Index-Datei prüfen."_s;
