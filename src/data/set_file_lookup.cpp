@@ -15,9 +15,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
+// The file system's half: POSIX lists and tests names by their bytes, Windows by its wide names.
 #ifdef Q_OS_UNIX
+
+namespace {
 
 // A link counts as there even when it leads nowhere: its name is taken, so no other name stands in.
 bool isEntry(const QString &path)
@@ -50,9 +51,9 @@ bool isFolder(const QString &path)
     return ::stat(nativeFileName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-namespace {
-
 #else
+
+namespace {
 
 bool isEntry(const QString &path)
 {
@@ -73,9 +74,9 @@ bool isFolder(const QString &path)
     return QFileInfo(path).isDir();
 }
 
-namespace {
-
 #endif
+
+namespace {
 
 QStringList matchingIgnoringCase(const QStringList &entries, const QString &name)
 {
