@@ -441,6 +441,22 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Ähnliche Namen im Ordner „\\x9abungen“: „W\\x94rter.txt“; bitte den Namen in "
                    u"der Index-Datei genau so schreiben wie die gemeinte Datei (auch Umlaute und "
                    u"Endung).",
+                   u""}},
+        // Unzipped twice, by two programs: two folders fit, so the trainer takes neither.
+        CauseCase{"two_folders_unzip_made_of_one",
+                  {{"\x9a"
+                    "bungen/W\x94rter.txt",
+                    words},
+                   {"\xDC"
+                    "bungen/W\xF6rter.txt",
+                    words}},
+                  windowsIndex,
+                  1,
+                  {u"Fehler Nr. 53: Datei nicht gefunden (Datei Übungen\\Wörter.txt)",
+                   u"Den Ordner „Übungen“ gibt es nicht genau so, und mehrere Ordner könnten er "
+                   u"sein (in anderer Groß- und Kleinschreibung oder beim Entpacken verändert): "
+                   u"„\\x9abungen“, „\\xdcbungen“; darum nimmt der Trainer keinen davon. Bitte nur "
+                   u"einen davon behalten.",
                    u""}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -159,6 +159,37 @@ QString similarNames(const QString &folder, const QString &where, const QString 
            writer + u" genau so schreiben wie die gemeinte Datei (auch Umlaute und Endung)."_s;
 }
 
+// The folders beside where `writtenFolder` (with "/" between folders) should be that the lookup
+// could take for its last name: in another case, or as unzipping rewrote it.
+QStringList folderTwins(const QDir &indexFolder, const QString &writtenFolder)
+{
+    const QString parentWritten = writtenFolder.section(u'/', 0, -2);
+    const QString last = writtenFolder.section(u'/', -1);
+    QString parent = indexFolder.absolutePath();
+    if (!parentWritten.isEmpty()) {
+        parent = resolveSetFilePath(indexFolder, parentWritten);
+        if (!isFolder(parent)) {
+            const std::optional<FoundSetFile> found = findSetFile(indexFolder, parentWritten);
+            if (!found)
+                return {};
+            parent = found->path;
+        }
+    }
+    QStringList twins;
+    for (const QString &entry : folderEntries(parent)) {
+        const std::vector<NameBeforeUnzipping> before = namesBeforeUnzipping(entry);
+        const auto fits = [&](const QString &name) {
+            return name.compare(last, Qt::CaseInsensitive) == 0;
+        };
+        if ((fits(entry) ||
+             std::any_of(before.begin(), before.end(),
+                         [&](const NameBeforeUnzipping &b) { return fits(b.name); })) &&
+            isFolder(parent + u'/' + entry))
+            twins.append(entry);
+    }
+    return twins;
+}
+
 QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
 {
     const QDir indexFolder = QFileInfo(indexPath).absoluteDir();
@@ -187,9 +218,16 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
             folder = found->path;
     }
     if (!isFolder(folder)) {
+        const QStringList twins = folderTwins(indexFolder, writtenFolder);
+        if (twins.size() > 1)
+            return u"Den Ordner "_s + quoted(writtenFolder) +
+                   u" gibt es nicht genau so, und mehrere Ordner könnten er sein (in anderer "
+                   u"Groß- und Kleinschreibung oder beim Entpacken verändert): "_s +
+                   quotedList(twins) +
+                   u"; darum nimmt der Trainer keinen davon. Bitte nur einen davon behalten."_s;
         return u"Den Ordner "_s + quoted(writtenFolder) +
-               u" gibt es nicht, auch nicht in anderer Groß- und Kleinschreibung. Bitte den Pfad "
-               u"in der Index-Datei prüfen."_s;
+               u" gibt es nicht, auch nicht in anderer Groß- und Kleinschreibung oder so, wie ihn "
+               u"ein Entpackprogramm umbenennt. Bitte den Pfad in der Index-Datei prüfen."_s;
     }
     return similarNames(folder, folderName(indexFolder, folder), info.fileName(), inIndex);
 }
