@@ -312,6 +312,28 @@ TEST(UnzippedNames, ExactNamesNeverListAFolder)
     EXPECT_TRUE(diagnostics.inexactPaths.empty());
 }
 
+// Only whole escapes of a character that a name may hold are read; anything else is the name.
+TEST(UnzippedNames, ReadOnlyWholeEscapesOfCharacters)
+{
+    const auto escapesRead = [](const QString &disk) {
+        for (const NameBeforeUnzipping &before : namesBeforeUnzipping(disk)) {
+            if (before.match == SetFileMatch::byUnzipEscapes)
+                return before.name;
+        }
+        return QString();
+    };
+    EXPECT_EQ(escapesRead(u"#U00dcbungen"_s), u"Übungen"_s);
+    EXPECT_EQ(escapesRead(u"W#U00F6rter#L01F600"_s), u"Wörter\U0001F600"_s);
+    EXPECT_EQ(escapesRead(u"#U00dc#U00d"_s), u"Ü#U00d"_s); // too few digits
+    EXPECT_EQ(escapesRead(u"#U00g0"_s), QString());
+    EXPECT_EQ(escapesRead(u"#U0000"_s), QString());   // no NUL
+    EXPECT_EQ(escapesRead(u"#U002f"_s), QString());   // no folder separator
+    EXPECT_EQ(escapesRead(u"#Ud800"_s), QString());   // no half of a surrogate pair
+    EXPECT_EQ(escapesRead(u"#L110000"_s), QString()); // beyond Unicode
+    EXPECT_EQ(escapesRead(u"#U+0dc"_s), QString());
+    EXPECT_TRUE(namesBeforeUnzipping(u"plain.txt"_s).empty());
+}
+
 TEST(UnzippedNames, ShowTheirBytesAndRoundTrip)
 {
     const QByteArray bytes = "\x9a"
