@@ -2,7 +2,6 @@
 #include "data/native_file_name.h"
 
 #include <QFile>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -10,10 +9,14 @@ namespace {
 
 constexpr char16_t escapeBase = 0xDC00;
 
-// A byte >= 0x80 escaped by decodedFileName; valid UTF-16 never holds a lone low surrogate.
-bool isEscapedByte(QChar c)
+// Whether `name[i]` is a byte >= 0x80 escaped by decodedFileName: a low surrogate in that range
+// that is not the second half of a pair (U+EECE4 is DB7B DCE4). decodedFileName writes no
+// lone high surrogate, so the one before an escape is never one.
+bool isEscapedByte(const QString &name, qsizetype i)
 {
-    return c.unicode() >= escapeBase + 0x80 && c.unicode() <= escapeBase + 0xFF;
+    const char16_t c = name[i].unicode();
+    return c >= escapeBase + 0x80 && c <= escapeBase + 0xFF &&
+           !(i > 0 && name[i - 1].isHighSurrogate());
 }
 
 // The length of the UTF-8 character at `at`, or 0 when the bytes there are none (a stray or
@@ -53,7 +56,11 @@ qsizetype utf8CharacterAt(QByteArrayView bytes, qsizetype at)
 
 bool hasEscapedBytes(const QString &name)
 {
-    return std::any_of(name.begin(), name.end(), isEscapedByte);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (isEscapedByte(name, i))
+            return true;
+    }
+    return false;
 }
 
 QByteArray nativeFileName(const QString &name)
@@ -63,7 +70,7 @@ QByteArray nativeFileName(const QString &name)
     QByteArray bytes;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (!isEscapedByte(name[i]))
+        if (!isEscapedByte(name, i))
             continue;
         bytes += QFile::encodeName(name.sliced(runStart, i - runStart));
         bytes += static_cast<char>(name[i].unicode() - escapeBase);
@@ -96,11 +103,11 @@ QString shownFileName(const QString &name)
     if (!hasEscapedBytes(name))
         return name;
     QString shown;
-    for (const QChar c : name) {
-        if (isEscapedByte(c))
-            shown += u"\\x"_s + QString::number(c.unicode() - escapeBase, 16);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (isEscapedByte(name, i))
+            shown += u"\\x"_s + QString::number(name[i].unicode() - escapeBase, 16);
         else
-            shown += c;
+            shown += name[i];
     }
     return shown;
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -332,6 +333,22 @@ TEST(UnzippedNames, ReadOnlyWholeEscapesOfCharacters)
     EXPECT_EQ(escapesRead(u"#L110000"_s), QString()); // beyond Unicode
     EXPECT_EQ(escapesRead(u"#U+0dc"_s), QString());
     EXPECT_TRUE(namesBeforeUnzipping(u"plain.txt"_s).empty());
+}
+
+// Every name a folder can hold comes back as the same bytes, so the file opened is the one listed.
+TEST(UnzippedNames, AnyBytesOfANameRoundTrip)
+{
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> length(1, 24);
+    std::uniform_int_distribution<int> byte(1, 255); // a name holds no NUL
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes(length(random), Qt::Uninitialized);
+        for (char &c : bytes)
+            c = static_cast<char>(byte(random));
+        const QString name = decodedFileName(bytes);
+        ASSERT_EQ(nativeFileName(name), bytes) << bytes.toHex().toStdString();
+        EXPECT_EQ(hasEscapedBytes(name), !bytes.isValidUtf8());
+    }
 }
 
 TEST(UnzippedNames, ShowTheirBytesAndRoundTrip)
