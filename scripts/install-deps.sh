@@ -15,6 +15,8 @@ if $with_tests; then
     packages+=(collatinus)
     # The screen-reader test: a session bus, the accessibility bus and its Python client.
     packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+    # A course zipped on Windows, unzipped as a pupil would (zips written by zip and python3).
+    packages+=(zip unzip python3)
 fi
 # `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
 if [[ "${1:-}" == "--deb" ]]; then

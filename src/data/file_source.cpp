@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/file_source.h"
 
+#include "data/native_file_name.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -66,7 +68,7 @@ Status openFailure(int error)
 // file costs one path lookup; QFile can do neither.
 FileBytes DiskFileSource::read(const QString &path, qint64 maxBytes) const
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nativeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {openFailure(errno), {}};
     struct stat status {};

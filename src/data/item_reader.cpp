@@ -46,10 +46,15 @@ qsizetype ItemReader::length(QByteArrayView piece) const
 int ItemReader::lineAtEnd() const
 {
     // CR LF, a lone LF and a lone CR each end a line; one at the very end closes the last line
-    // rather than opening a new one. A byte-order mark holds neither.
+    // rather than opening a new one. A byte-order mark holds neither. UTF-16 is counted as
+    // consumeSeparator counts it.
     const QByteArrayView text(m_bytes);
-    qsizetype line = 1 + text.count('\n') + text.count('\r') - text.count("\r\n");
-    if (!text.isEmpty() && isLineEnd(text.back()))
+    qsizetype line = 1 + text.count('\n') + text.count('\r') - text.count("\r\n") -
+                     text.count(QByteArrayView("\r\0\n", 3));
+    const qsizetype size = text.size();
+    if ((size >= 1 && isLineEnd(text.back())) ||
+        (size >= 2 && text.back() == '\0' && text[size - 2] == '\n' &&
+         (size == 2 || text[size - 3] != '\r')))
         --line;
     return static_cast<int>(line);
 }

@@ -104,7 +104,10 @@ BEUGUNG_UNTRACED inline qsizetype quoteEndAt(const char *text, qsizetype pos, qs
 // follows the closing quote up to the next separator is dropped; any other item runs to the next
 // comma or line end with its trailing blanks dropped. CR LF, a lone LF and a lone CR each end a
 // line. The text is at its end once the last item and the line end after it, if any, have been
-// read; anything after that, an empty line included, is further items.
+// read; anything after that, an empty line included, is further items. Lines are counted as the
+// file has them also for UTF-16 (which the loader does not decode), so a failure names the line
+// the teacher sees: its CR LF reads as a CR, a NUL and an LF, and it may end in the NUL after an
+// LF.
 //
 // The reader works on the file's bytes: every sign it looks for is ASCII, which in code page 1252
 // means only itself and in UTF-8 is never part of another character. An item is decoded only when
@@ -172,8 +175,16 @@ inline void ItemReader::consumeSeparator()
         m_afterComma = true;
         return;
     }
-    if (c == '\r' && m_pos < size && text[m_pos] == '\n')
-        ++m_pos;
+    if (c == '\r' && m_pos < size) {
+        if (text[m_pos] == '\n') {
+            ++m_pos;
+        } else if (text[m_pos] == '\0' && m_pos + 1 < size && text[m_pos + 1] == '\n')
+            [[unlikely]] {
+            return; // UTF-16's CR LF: the LF ends the line
+        }
+    } else if (c == '\n' && m_pos + 1 == size && text[m_pos] == '\0') [[unlikely]] {
+        return; // the last byte of UTF-16LE's last line end, which opens no line
+    }
     ++m_line;
 }
 

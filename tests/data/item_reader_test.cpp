@@ -2,6 +2,7 @@
 // The item syntax shared by index, endings and word files.
 #include "data/item_reader.h"
 
+#include <QStringEncoder>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,44 @@ TEST(ItemReader, LineAtEndIsTheLastLineOfTheText)
     EXPECT_EQ(ItemReader(QStringLiteral("a\r\nb\r\nc")).lineAtEnd(), 3);
     EXPECT_EQ(ItemReader(QStringLiteral("a\r\n\r\n")).lineAtEnd(), 2);
     EXPECT_EQ(ItemReader(QString()).lineAtEnd(), 1);
+}
+
+// A file saved as UTF-16 is not decoded (it fails or loads garbage), but its lines are counted as
+// the teacher's editor shows them: each item with text starts on the line of its first character,
+// and the text ends on the file's last line.
+TEST(ItemReader, CountsTheLinesOfUtf16AsTheFileHasThem)
+{
+    const std::vector<QString> texts{u"rosa,ros,f\r\nnauta,naut,m\r\nvia,vi,f\r\n"_s,
+                                     u"rosa,ros,f\r\nnauta,naut,m\r\nvia,vi,f"_s,
+                                     u"rosa,ros,f\nnauta,naut,m\n\nvia,vi,f\n"_s,
+                                     u"a\r\n\r\nb,c\r\n"_s, u"\r\n"_s};
+    for (const QString &text : texts) {
+        for (const auto encoding : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {
+            for (const bool mark : {true, false}) {
+                QStringEncoder encoder(encoding, mark ? QStringEncoder::Flag::WriteBom
+                                                      : QStringEncoder::Flag::Default);
+                const QByteArray bytes = encoder.encode(text);
+                const qsizetype start = mark ? 2 : 0;
+                SCOPED_TRACE(bytes.toHex().toStdString());
+                ItemReader reader(bytes);
+                const QStringList lines = text.split(u'\n');
+                EXPECT_EQ(reader.lineAtEnd(), lines.size() - (text.endsWith(u'\n') ? 1 : 0));
+                while (!reader.atEnd()) {
+                    const ItemView item = reader.read();
+                    const qsizetype at = item.bytes.data() - reader.bytes().constData();
+                    // The first byte that is no NUL: a character of the item, or a separator's.
+                    qsizetype unit = -1;
+                    for (qsizetype i = 0; i < item.bytes.size() && unit < 0; ++i) {
+                        if (item.bytes[i] != '\0' && at + i >= start)
+                            unit = (at + i - start) / 2;
+                    }
+                    if (unit >= 0) {
+                        EXPECT_EQ(item.line, text.first(unit).count(u'\n') + 1);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // A file's bytes are read in the encoding they call for, and each item is decoded on its own.

@@ -5,6 +5,7 @@
 #include "support/temp_files.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -224,7 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"word_256", testLine, aEndings, wordLines(256), 6,
                     u"Überlauf (Datei w.txt, Zeile 256)", 1},
         FailureCase{"hash_line_after_255_words", testLine, aEndings, wordLines(255, "# Ende"), 6,
-                    u"Überlauf (Datei w.txt, Zeile 256)", 1}),
+                    u"Überlauf (Datei w.txt, Zeile 256)", 1},
+        // Notepad's "Unicode": three lines, named as the editor shows them, not as bytes.
+        FailureCase{"utf16_word_file", testLine, aEndings,
+                    QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)
+                        .encode(u"rosa,ros,f\r\nnauta,naut,m\r\nvia,vi,f\r\n"_s),
+                    62, u"Einlesen hinter Dateiende (Datei w.txt, Zeile 3)", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LoadIndexFile, MissingIndexFileIsNotFound)

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Courses written on Windows: set-file names whose case differs from the disk, drive-letter and
-// server paths, and the messages for an empty set-file name. Each case is a small course on a
-// real folder, loaded whole.
+// server paths, names that an unzip program rewrote, and the messages for an empty set-file name.
+// Each case is a small course on a real folder, loaded whole.
 #include "data/load_diagnostics.h"
 #include "data/load_index_file.h"
+#include "data/native_file_name.h"
 
+#include "support/native_files.h"
 #include "support/temp_files.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +161,205 @@ TEST(WindowsCourseAbsolutePaths, AreLookedUpByCaseFromTheRoot)
     EXPECT_EQ(result.wordTotal, 2);
     ASSERT_EQ(diagnostics.inexactPaths.size(), 2u);
     EXPECT_EQ(diagnostics.inexactPaths[1].found, words);
+}
+
+// A course zipped on Windows as "Übungen\Wörter.txt" and unzipped on Linux, by the names each way
+// of unzipping leaves on disk (bytes of the name, "/" between folders).
+struct UnzippedCase {
+    const char *name;
+    std::vector<std::pair<QByteArray, QByteArray>> files; // besides e.txt in the index's folder
+    QByteArray index;
+    const char *found;  // the word file's name as read, relative; nullptr: not found
+    SetFileMatch match; // how it was found
+};
+
+class UnzippedCourses : public ::testing::TestWithParam<UnzippedCase> {
+protected:
+    NativeNamesFolder folder;
+    DeclensionSets sets;
+    LoadDiagnostics diagnostics;
+};
+
+TEST_P(UnzippedCourses, LoadUnchangedWhenOneNameFits)
+{
+    const UnzippedCase &c = GetParam();
+    folder.write(u"e.txt"_s, aEndings);
+    for (const auto &[name, bytes] : c.files)
+        folder.writeNative(name, bytes);
+    const LoadResult result =
+        loadIndexFile(folder.write(u"kurs.ind"_s, c.index), sets, &diagnostics);
+    if (!c.found) {
+        ASSERT_TRUE(result.failure.has_value());
+        EXPECT_EQ(result.failure->number, 53) << result.failure->description.toStdString();
+        EXPECT_TRUE(diagnostics.inexactPaths.empty());
+        return;
+    }
+    ASSERT_FALSE(result.failure.has_value()) << result.failure->description.toStdString();
+    EXPECT_EQ(result.wordTotal, 2);
+    ASSERT_EQ(diagnostics.inexactPaths.size(), 1u);
+    EXPECT_EQ(
+        nativeFileName(QDir(folder.path()).relativeFilePath(diagnostics.inexactPaths[0].found)),
+        QByteArray(c.found));
+    EXPECT_EQ(diagnostics.inexactPaths[0].match, c.match);
+}
+
+// The index as Windows wrote it: code page 1252, "\" between folders.
+const QByteArray windowsIndex = "e.txt,A,\xDC"
+                                "bungen\\W\xF6rter.txt\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnzippedCourses,
+    ::testing::Values(
+        // unzip where the language setting is not UTF-8, for a zip that marks its names UTF-8
+        UnzippedCase{"unicode_escapes",
+                     {{"#U00dcbungen/W#U00f6rter.txt", twoWords}},
+                     windowsIndex,
+                     "#U00dcbungen/W#U00f6rter.txt",
+                     M::byUnzipEscapes},
+        UnzippedCase{"long_escapes_in_capitals",
+                     {{"#U00DCbungen/W#L0000F6rter.txt", twoWords}},
+                     windowsIndex,
+                     "#U00DCbungen/W#L0000F6rter.txt",
+                     M::byUnzipEscapes},
+        // Explorer's zip: code page 437/850 names without a mark, unpacked byte for byte
+        UnzippedCase{"dos_code_page_bytes",
+                     {{"\x9a"
+                       "bungen/W\x94rter.txt",
+                       twoWords}},
+                     windowsIndex,
+                     "\x9a"
+                     "bungen/W\x94rter.txt",
+                     M::byUnzipCodePage},
+        // ... or turned into Latin-1 by unzip, for a zip that says it was made on DOS
+        UnzippedCase{"latin1_bytes",
+                     {{"\xDC"
+                       "bungen/W\xF6rter.txt",
+                       twoWords}},
+                     windowsIndex,
+                     "\xDC"
+                     "bungen/W\xF6rter.txt",
+                     M::byUnzipCodePage},
+        // È is 0xD4 in code page 850 only
+        UnzippedCase{"code_page_850_only",
+                     {{"\xD4"
+                       "l\x8Ave.txt",
+                       twoWords}},
+                     "e.txt,A,\xC8l\xE8ve.txt\r\n",
+                     "\xD4"
+                     "l\x8Ave.txt",
+                     M::byUnzipCodePage},
+        // A folder in another case, its file in DOS bytes; the index in UTF-8.
+        UnzippedCase{"case_and_code_page_together",
+                     {{"\xC3\xBC"
+                       "bungen/w\x94rter.txt",
+                       twoWords}},
+                     "e.txt,A,\xC3\x9C"
+                     "bungen/W\xC3\xB6rter.txt\r\n",
+                     "\xC3\xBC"
+                     "bungen/w\x94rter.txt",
+                     M::byUnzipCodePage},
+        UnzippedCase{"two_names_that_fit_match_none",
+                     {{"\x9a"
+                       "bungen/W\x94rter.txt",
+                       twoWords},
+                      {"\xDC"
+                       "bungen/W\xF6rter.txt",
+                       twoWords}},
+                     windowsIndex,
+                     nullptr,
+                     M::byCase},
+        UnzippedCase{"a_name_in_another_case_rules_over_a_rewritten_one",
+                     {{"\xC3\xBC"
+                       "bungen/w\xC3\xB6rter.txt",
+                       twoWords},
+                      {"\x9a"
+                       "bungen/W\x94rter.txt",
+                       twoWords}},
+                     windowsIndex,
+                     "\xC3\xBC"
+                     "bungen/w\xC3\xB6rter.txt",
+                     M::byCase},
+        // A drive path whose file lies beside the index in DOS bytes.
+        UnzippedCase{"drive_path_beside_the_index",
+                     {{"W\x94rter.txt", twoWords}},
+                     "e.txt,A,C:\\Latein\\W\xF6rter.txt\r\n",
+                     "W\x94rter.txt",
+                     M::byUnzipCodePage},
+        // "#U002e#U002e" only ever names an entry that reads so; the written name is never read as
+        // "..", so it leads nowhere a plain name would not.
+        UnzippedCase{"escapes_in_the_index_are_names",
+                     {{"sub/W\xC3\xB6rter.txt", twoWords}},
+                     "e.txt,A,sub\\#U002e#U002e\\sub\\W\xF6rter.txt\r\n",
+                     nullptr,
+                     M::byCase}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(UnzippedNames, ExactNamesNeverListAFolder)
+{
+    // A course whose names are right is read without looking at any other entry.
+    NativeNamesFolder folder;
+    folder.write(u"e.txt"_s, aEndings);
+    folder.writeNative("\xC3\x9C"
+                       "bungen/W\xC3\xB6rter.txt",
+                       twoWords);
+    folder.writeNative("\x9a"
+                       "bungen/W\x94rter.txt",
+                       twoWords);
+    DeclensionSets sets;
+    LoadDiagnostics diagnostics;
+    const LoadResult result =
+        loadIndexFile(folder.write(u"kurs.ind"_s, windowsIndex), sets, &diagnostics);
+    ASSERT_FALSE(result.failure.has_value()) << result.failure->description.toStdString();
+    EXPECT_TRUE(diagnostics.inexactPaths.empty());
+}
+
+// Only whole escapes of a character that a name may hold are read; anything else is the name.
+TEST(UnzippedNames, ReadOnlyWholeEscapesOfCharacters)
+{
+    const auto escapesRead = [](const QString &disk) {
+        for (const NameBeforeUnzipping &before : namesBeforeUnzipping(disk)) {
+            if (before.match == SetFileMatch::byUnzipEscapes)
+                return before.name;
+        }
+        return QString();
+    };
+    EXPECT_EQ(escapesRead(u"#U00dcbungen"_s), u"Übungen"_s);
+    EXPECT_EQ(escapesRead(u"W#U00F6rter#L01F600"_s), u"Wörter\U0001F600"_s);
+    EXPECT_EQ(escapesRead(u"#U00dc#U00d"_s), u"Ü#U00d"_s); // too few digits
+    EXPECT_EQ(escapesRead(u"#U00g0"_s), QString());
+    EXPECT_EQ(escapesRead(u"#U0000"_s), QString());   // no NUL
+    EXPECT_EQ(escapesRead(u"#U002f"_s), QString());   // no folder separator
+    EXPECT_EQ(escapesRead(u"#Ud800"_s), QString());   // no half of a surrogate pair
+    EXPECT_EQ(escapesRead(u"#L110000"_s), QString()); // beyond Unicode
+    EXPECT_EQ(escapesRead(u"#U+0dc"_s), QString());
+    EXPECT_TRUE(namesBeforeUnzipping(u"plain.txt"_s).empty());
+}
+
+// Every name a folder can hold comes back as the same bytes, so the file opened is the one listed.
+TEST(UnzippedNames, AnyBytesOfANameRoundTrip)
+{
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> length(1, 24);
+    std::uniform_int_distribution<int> byte(1, 255); // a name holds no NUL
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes(length(random), Qt::Uninitialized);
+        for (char &c : bytes)
+            c = static_cast<char>(byte(random));
+        const QString name = decodedFileName(bytes);
+        ASSERT_EQ(nativeFileName(name), bytes) << bytes.toHex().toStdString();
+        EXPECT_EQ(hasEscapedBytes(name), !bytes.isValidUtf8());
+    }
+}
+
+TEST(UnzippedNames, ShowTheirBytesAndRoundTrip)
+{
+    const QByteArray bytes = "\x9a"
+                             "bungen/W\xC3\xB6rter\xFF";
+    const QString name = decodedFileName(bytes);
+    EXPECT_EQ(nativeFileName(name), bytes);
+    EXPECT_EQ(shownFileName(name), u"\\x9abungen/Wörter\\xff"_s);
+    EXPECT_EQ(decodedFileName("W\xC3\xB6rter"), u"Wörter"_s);
+    EXPECT_FALSE(hasEscapedBytes(u"Wörter"_s));
 }
 
 } // namespace

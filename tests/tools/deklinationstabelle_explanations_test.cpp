@@ -3,6 +3,7 @@
 // the failing file and its fix; and the warnings for what loads but is likely unintended.
 #include "tools/tool_process.h"
 
+#include "support/native_files.h"
 #include "support/temp_files.h"
 
 #include <QFile>
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{u"unicode.txt", utf16WithMark(u"a,ae,ae,am\r\n"_s)}},
                         crlfLines({"unicode.txt,A,w.txt"}),
                         1,
-                        {u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei unicode.txt, Zeile 3)\n"
+                        {u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei unicode.txt, Zeile 1)\n"
                          u"Die Datei unicode.txt ist als UTF-16 gespeichert"}},
         ExplanationCase{
             "index_saved_as_utf16",
@@ -275,5 +276,188 @@ TEST(ExplanationOfALinkLoop, NamesTheLink)
               u"führt im Kreis)\n„kreis.txt“ ist eine symbolische Verknüpfung, die auf sich selbst "
               u"zurückführt. Bitte sie durch die gemeinte Datei ersetzen.\n"_s);
 }
+
+// The breakages of courses from Windows, each explained by its cause in the first line that the
+// tool writes (after the trainer's own failure line, where there is one), with its symptoms after
+// it as its consequences or not at all.
+struct CauseCase {
+    const char *name;
+    std::vector<std::pair<QByteArray, QByteArray>> files; // bytes of the name; besides e.txt
+    QByteArray index;
+    int exitCode;
+    std::vector<const char16_t *> firstLines; // stderr starts with these, each a whole line
+    std::vector<const char16_t *> later = {}; // each a whole line further down
+    const char16_t *never = nullptr;          // appears nowhere
+};
+
+class Causes : public ::testing::TestWithParam<CauseCase> {
+protected:
+    NativeNamesFolder folder;
+};
+
+TEST_P(Causes, ComeFirst)
+{
+    const CauseCase &c = GetParam();
+    folder.write(u"e.txt"_s, endings);
+    for (const auto &[name, bytes] : c.files)
+        folder.writeNative(name, bytes);
+    folder.write(u"kurs.ind"_s, c.index);
+    const ToolRun result = runTool(program, {u"kurs.ind"_s}, folder.path());
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    const QString err = QString::fromUtf8(result.err);
+    const QStringList lines = err.split(u'\n');
+    ASSERT_GE(lines.size(), qsizetype(c.firstLines.size())) << err.toStdString();
+    for (std::size_t i = 0; i < c.firstLines.size(); ++i)
+        EXPECT_EQ(lines[qsizetype(i)], QString::fromUtf16(c.firstLines[i])) << err.toStdString();
+    for (const char16_t *line : c.later)
+        EXPECT_TRUE(lines.contains(QString::fromUtf16(line))) << err.toStdString();
+    if (c.never) {
+        EXPECT_FALSE(err.contains(QString::fromUtf16(c.never))) << err.toStdString();
+    }
+}
+
+const QByteArray windowsIndex = "e.txt,A,\xDC"
+                                "bungen\\W\xF6rter.txt\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Causes,
+    ::testing::Values(
+        CauseCase{
+            "a_comma_ending_every_line",
+            {{"w.txt", crlfLines({"dominus,domin,m,", "servus,serv,m,", "agricola,agricol,m,"})}},
+            crlfLines({"e.txt,A,w.txt"}),
+            2,
+            {u"Warnung: Die Zeilen 1 bis 3 enden mit einem Komma (so schreiben "
+             u"Tabellenprogramme ihre CSV-Dateien); der Trainer liest dahinter je einen "
+             u"leeren Eintrag mehr, so verrutschen alle folgenden. Bitte die Kommas am "
+             u"Zeilenende löschen. (Datei w.txt, Zeile 1)"},
+            {u"Warnung: Folge von Zeile 1: Nominativ leer, Stamm „servus“ (Datei w.txt, "
+             u"Zeile 1)"}},
+        CauseCase{
+            "a_comma_ending_most_lines_of_a_file_that_fails",
+            {{"w.txt", crlfLines({"dominus,domin,m,", "servus,serv,m", "agricola,agricol,m,"})}},
+            crlfLines({"e.txt,A,w.txt"}),
+            1,
+            {u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei w.txt, Zeile 3)",
+             u"Die Zeilen 1 und 3 enden mit einem Komma (so schreiben Tabellenprogramme "
+             u"ihre CSV-Dateien); der Trainer liest dahinter je einen leeren Eintrag mehr, "
+             u"so verrutschen alle folgenden. Bitte die Kommas am Zeilenende löschen.",
+             u""},
+            {},
+            u"Warnung"},
+        CauseCase{"ten_endings_one_a_line_each_with_a_comma",
+                  {{"komma.txt", crlfLines({"a,", "ae,", "ae,", "am,", "a,", "ae,", "arum,", "is,",
+                                            "as,", "is,"})},
+                   {"w.txt", words}},
+                  crlfLines({"komma.txt,A,w.txt"}),
+                  2,
+                  {u"Warnung: Die Zeilen 1 bis 5 enden mit einem Komma (so schreiben "
+                   u"Tabellenprogramme ihre CSV-Dateien); der Trainer liest dahinter je einen "
+                   u"leeren Eintrag mehr, so verrutschen alle folgenden. Bitte die Kommas am "
+                   u"Zeilenende löschen. (Datei komma.txt, Zeile 1)"}},
+        CauseCase{
+            "a_word_line_cut_short_in_the_middle",
+            {{"w.txt", crlfLines({"rosa,ros,f", "agricola,agricol", "femina,femin,f", "# Ende"})}},
+            crlfLines({"e.txt,A,w.txt"}),
+            2,
+            {u"Warnung: Der Eintrag in Zeile 2 ist unvollständig („agricola,agricol“): "
+             u"jede Vokabel braucht Nominativ, Stamm und Geschlecht, durch Kommas getrennt; "
+             u"hier fehlt das Geschlecht. Der Trainer nimmt das Fehlende aus der nächsten "
+             u"Zeile, so verrutschen alle folgenden Einträge. (Datei w.txt, Zeile 2)",
+             u"Warnung: Folge von Zeile 2: Geschlecht „femina“ ist weder m, f, m/f noch n; "
+             u"der Trainer liest es als m (Datei w.txt, Zeile 2)",
+             u"Warnung: Folge von Zeile 2: Geschlecht „# Ende“ ist weder m, f, m/f noch n; "
+             u"der Trainer liest es als m (Datei w.txt, Zeile 3)",
+             u""}},
+        // Entries spread over lines on purpose read whole: nothing to say.
+        CauseCase{"entries_of_three_lines_each",
+                  {{"w.txt", crlfLines({"rosa", "ros", "f", "nauta", "naut", "m"})}},
+                  crlfLines({"e.txt,A,w.txt"}),
+                  0,
+                  {u""}},
+        CauseCase{"a_utf16_word_file_that_loads",
+                  {{"w.txt", utf16WithMark(u"rosa,ros,f\r\nnauta,naut,m\r\n"_s)}},
+                  crlfLines({"e.txt,A,w.txt"}),
+                  2,
+                  {u"Warnung: Die Datei w.txt ist als UTF-16 gespeichert (im Windows-Editor "
+                   u"„Unicode“); der Trainer liest nur Codepage 1252 (ANSI) und UTF-8 und sieht "
+                   u"darin lauter falsche Zeichen. Bitte im Editor mit „Speichern unter“ als UTF-8 "
+                   u"oder ANSI speichern. (Datei w.txt, Zeile 1)",
+                   u""}},
+        CauseCase{"a_utf16_word_file_that_fails_names_its_real_line",
+                  {{"w.txt", utf16WithMark(u"rosa,ros,f\r\nnauta,naut,m\r\nvia,vi,f\r\n"_s)}},
+                  crlfLines({"e.txt,A,w.txt"}),
+                  1,
+                  {u"Fehler Nr. 62: Einlesen hinter Dateiende (Datei w.txt, Zeile 3)",
+                   u"Die Datei w.txt ist als UTF-16 gespeichert (im Windows-Editor „Unicode“); der "
+                   u"Trainer liest nur Codepage 1252 (ANSI) und UTF-8 und sieht darin lauter "
+                   u"falsche Zeichen. Bitte im Editor mit „Speichern unter“ als UTF-8 oder ANSI "
+                   u"speichern.",
+                   u""}},
+        CauseCase{"names_unzipped_with_escapes",
+                  {{"#U00dcbungen/W#U00f6rter.txt", words}},
+                  windowsIndex,
+                  2,
+                  {u"Warnung: „Übungen\\Wörter.txt“ steht auf der Platte als "
+                   u"„#U00dcbungen/W#U00f6rter.txt“: das Entpacken hat die Namen verändert; der "
+                   u"Trainer nimmt diese Datei. So schreibt unzip Umlaute, wenn die "
+                   u"Spracheinstellung kein UTF-8 ist. Besser den Kurs neu entpacken, in einer "
+                   u"UTF-8-Umgebung („LANG=de_DE.UTF-8 unzip KURS.zip“) oder mit „python3 -m "
+                   u"zipfile -e KURS.zip ZIELORDNER“. (Datei kurs.ind, Zeile 1)",
+                   u""}},
+        CauseCase{"names_unzipped_in_dos_bytes",
+                  {{"\x9a"
+                    "bungen/W\x94rter.txt",
+                    words},
+                   {"\x9a"
+                    "bungen/E.txt",
+                    endings}},
+                  "\xDC"
+                  "bungen\\E.txt,A,\xDC"
+                  "bungen\\W\xF6rter.txt\r\n",
+                  2,
+                  {u"Warnung: „Übungen\\E.txt“ steht auf der Platte als „\\x9abungen/E.txt“: das "
+                   u"Entpacken hat die Namen verändert; der Trainer nimmt diese Datei. Das "
+                   u"Zip-Archiv hat die Namen in der DOS-Codepage 437/850 ohne UTF-8-Kennzeichen "
+                   u"gespeichert (wie der Windows-Explorer), und das Entpackprogramm hat sie "
+                   u"nicht umgewandelt. Besser den Kurs neu entpacken, mit „unzip -O CP437 "
+                   u"KURS.zip“ (wo unzip die Option -O kennt) oder mit „python3 -m zipfile -e "
+                   u"KURS.zip ZIELORDNER“, oder ihn mit einem Programm packen, das UTF-8-Namen "
+                   u"schreibt (etwa 7-Zip). (Datei kurs.ind, Zeile 1)",
+                   u"Warnung: „Übungen\\Wörter.txt“ steht auf der Platte als "
+                   u"„\\x9abungen/W\\x94rter.txt“: das Entpacken hat die Namen verändert; der "
+                   u"Trainer nimmt diese Datei. (Datei kurs.ind, Zeile 1)",
+                   u""}},
+        // A name that is wrong in the index besides: the folder unzip rewrote is still found,
+        // and its names are listed as they are on disk.
+        CauseCase{"a_misspelt_name_in_a_folder_unzip_rewrote",
+                  {{"\x9a"
+                    "bungen/W\x94rter.txt",
+                    words}},
+                  "e.txt,A,\xDC"
+                  "bungen\\Woerter.txt\r\n",
+                  1,
+                  {u"Fehler Nr. 53: Datei nicht gefunden (Datei Übungen\\Woerter.txt)",
+                   u"Ähnliche Namen im Ordner „\\x9abungen“: „W\\x94rter.txt“; bitte den Namen in "
+                   u"der Index-Datei genau so schreiben wie die gemeinte Datei (auch Umlaute und "
+                   u"Endung).",
+                   u""}},
+        // Unzipped twice, by two programs: two folders fit, so the trainer takes neither.
+        CauseCase{"two_folders_unzip_made_of_one",
+                  {{"\x9a"
+                    "bungen/W\x94rter.txt",
+                    words},
+                   {"\xDC"
+                    "bungen/W\xF6rter.txt",
+                    words}},
+                  windowsIndex,
+                  1,
+                  {u"Fehler Nr. 53: Datei nicht gefunden (Datei Übungen\\Wörter.txt)",
+                   u"Den Ordner „Übungen“ gibt es nicht genau so, und mehrere Ordner könnten er "
+                   u"sein (in anderer Groß- und Kleinschreibung oder beim Entpacken verändert): "
+                   u"„\\x9abungen“, „\\xdcbungen“; darum nimmt der Trainer keinen davon. Bitte nur "
+                   u"einen davon behalten.",
+                   u""}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,27 +3,25 @@
 
 #include "tools/shared/course_text.h"
 
+#include "data/exercise_types.h"
+#include "data/file_source.h"
 #include "data/set_files.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 std::optional<QByteArray> readCourseFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxExerciseFileBytes)
+    // The loader's own read: bounded, regular files only, names unzip rewrote included.
+    FileBytes file = DiskFileSource().read(path, maxExerciseFileBytes);
+    if (file.status != FileBytes::Status::Read)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Bounded like the loader's read: a file that grows while it is read must not grow this.
-    QByteArray bytes = file.read(maxExerciseFileBytes + 1);
-    if (bytes.size() > maxExerciseFileBytes)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 QStringList courseLines(const QString &text)
@@ -90,4 +88,137 @@ QString semicolonProblem(const QString &shownName, const Item &item)
            quoted(item.text) +
            u" ein einziger Eintrag. Bitte jedes „;“ durch ein Komma ersetzen (in LibreOffice beim "
            u"Speichern als CSV das Komma als Feldtrenner wählen)."_s;
+}
+
+namespace {
+
+QString joinedItems(std::vector<Item>::const_iterator first, std::vector<Item>::const_iterator last)
+{
+    QStringList parts;
+    for (auto item = first; item != last; ++item)
+        parts.append(item->text);
+    return quoted(parts.join(u','));
+}
+
+} // namespace
+
+// The first line whose items make no whole entries of three: one cut short, or one with an item
+// too many, as a comma at the end of the line gives (spreadsheet exports leave those).
+QString itemCountProblem(const std::vector<Item> &items, FileRole role)
+{
+    for (auto first = items.begin(); first != items.end();) {
+        const auto last = std::find_if(first, items.end(),
+                                       [&](const Item &item) { return item.line != first->line; });
+        const auto count = std::distance(first, last);
+        if (count % 3 == 0) {
+            first = last;
+            continue;
+        }
+        const QString line = QString::number(first->line);
+        const QString entry = joinedItems(first, last);
+        const QString needs = role == FileRole::index
+                                  ? u"jede Zeile braucht Endungsdatei, Namen des Satzes und "
+                                    u"Wortdatei, durch Kommas getrennt"_s
+                                  : u"jede Vokabel braucht Nominativ, Stamm und Geschlecht, durch "
+                                    u"Kommas getrennt"_s;
+        QString where = u"Zeile "_s + line;
+        if (role == FileRole::index)
+            where += u" der Index-Datei"_s;
+        if (count > 3) {
+            const Item &lastItem = *std::prev(last);
+            const bool commaAtEnd = !lastItem.quoted && lastItem.text.isEmpty();
+            return where + u" hat "_s + QString::number(count) + u" Einträge statt 3 ("_s + entry +
+                   u"), so verrutschen alle folgenden; "_s + needs + u". "_s +
+                   (commaAtEnd ? u"Das Komma am Zeilenende macht einen leeren Eintrag mehr: bitte "
+                                 u"es löschen."_s
+                               : u"Bitte die überzähligen Einträge löschen."_s);
+        }
+        const QString missing =
+            role == FileRole::index
+                ? (count == 1 ? u"fehlen Name und Wortdatei."_s : u"fehlt die Wortdatei."_s)
+                : (count == 1 ? u"fehlen Stamm und Geschlecht."_s : u"fehlt das Geschlecht."_s);
+        if (role == FileRole::index)
+            return where + u" ist unvollständig ("_s + entry + u"): "_s + needs + u"; hier "_s +
+                   missing;
+        return u"Der Eintrag in "_s + where + u" ist unvollständig ("_s + entry + u"): "_s + needs +
+               u"; hier "_s + missing;
+    }
+    return {};
+}
+
+qsizetype itemsRead(const std::vector<Item> &items, FileRole role)
+{
+    const auto size = static_cast<qsizetype>(items.size());
+    if (role == FileRole::index)
+        return size;
+    if (role == FileRole::endings)
+        return std::min<qsizetype>(size, 10);
+    qsizetype read = 0;
+    for (int entries = 0; read < size && entries < DeclensionSet::maxWords; ++entries) {
+        if (items[read].text.startsWith(u'#'))
+            return read + 1;
+        read = std::min(read + 3, size);
+    }
+    return read;
+}
+
+std::vector<int> linesEndingInComma(const std::vector<Item> &items, qsizetype read, FileRole role)
+{
+    std::vector<int> lines;
+    const auto end = items.begin() + std::min<qsizetype>(read, qsizetype(items.size()));
+    for (auto first = items.begin(); first != end;) {
+        const auto last =
+            std::find_if(first, end, [&](const Item &item) { return item.line != first->line; });
+        const auto count = std::distance(first, last);
+        const Item &lastItem = *std::prev(last);
+        // Only a line whose items all lie in what is read: otherwise its last one is not.
+        const bool whole = last != end || end == items.end() || end->line != first->line;
+        if (whole && count > 1 && !lastItem.quoted && lastItem.text.isEmpty() &&
+            (role == FileRole::endings || count % 3 != 0))
+            lines.push_back(first->line);
+        first = last;
+    }
+    return lines;
+}
+
+QString commaProblem(const std::vector<int> &lines)
+{
+    const bool one = lines.size() == 1;
+    return lineList(lines) + (one ? u" endet"_s : u" enden"_s) +
+           u" mit einem Komma (so schreiben Tabellenprogramme ihre CSV-Dateien); der Trainer "
+           u"liest dahinter "_s +
+           (one ? u"einen leeren Eintrag"_s : u"je einen leeren Eintrag"_s) +
+           u" mehr, so verrutschen alle folgenden. Bitte "_s +
+           (one ? u"das Komma"_s : u"die Kommas"_s) + u" am Zeilenende löschen."_s;
+}
+
+std::optional<int> firstShiftedEntry(const std::vector<Item> &items, qsizetype read)
+{
+    read = std::min<qsizetype>(read, qsizetype(items.size()));
+    for (qsizetype start = 3; start < read; start += 3) {
+        if (items[start].line == items[start - 1].line)
+            return items[start].line;
+    }
+    return std::nullopt;
+}
+
+QString lineList(const std::vector<int> &lines)
+{
+    if (lines.empty())
+        return {};
+    if (lines.size() == 1)
+        return u"Zeile "_s + QString::number(lines.front());
+    const bool consecutive = lines.back() - lines.front() + 1 == int(lines.size());
+    if (consecutive && lines.size() > 2)
+        return u"Die Zeilen "_s + QString::number(lines.front()) + u" bis "_s +
+               QString::number(lines.back());
+    constexpr std::size_t shown = 8;
+    QStringList numbers;
+    for (std::size_t i = 0; i < std::min(lines.size(), shown); ++i)
+        numbers.append(QString::number(lines[i]));
+    if (lines.size() > shown)
+        return u"Die Zeilen "_s + numbers.join(u", "_s) + u" und "_s +
+               QString::number(lines.size() - shown) + u" weitere"_s;
+    const QString last = numbers.takeLast();
+    return u"Die Zeilen "_s + numbers.join(u", "_s) + u" und "_s + last;
 }

@@ -41,3 +41,30 @@ std::optional<Item> firstItemWithSemicolon(const std::vector<Item> &items);
 
 // Says that `shownName` separates with semicolons, which makes `item` one item, and how to fix it.
 QString semicolonProblem(const QString &shownName, const Item &item);
+
+// The three kinds of course file.
+enum class FileRole { index, endings, words };
+
+// How many of `items` the loader reads: ten endings; entries of three items up to the one whose
+// first item begins with "#" (that item read too) or the 255th; every item of an index file.
+qsizetype itemsRead(const std::vector<Item> &items, FileRole role);
+
+// The lines that end in a comma which makes an item more, among the first `read` items: a line of
+// several items whose last one is empty and unquoted, and for index and word files one whose
+// items are no whole entries of three (an empty gender token leaves "nauta,naut," whole).
+std::vector<int> linesEndingInComma(const std::vector<Item> &items, qsizetype read, FileRole role);
+
+// Says that `lines` end in a comma and that every later item is shifted by it; one sentence for
+// all of them.
+QString commaProblem(const std::vector<int> &lines);
+
+// The line of the first entry, among the first `read` items of an index or word file, that does
+// not start at the start of its line, so that it and all after it are made of the wrong items.
+std::optional<int> firstShiftedEntry(const std::vector<Item> &items, qsizetype read);
+
+// The first line whose items make no whole entries of three, said with what is missing or too
+// much; empty when every line holds whole entries.
+QString itemCountProblem(const std::vector<Item> &items, FileRole role);
+
+// "Zeile 3", "Die Zeilen 1 bis 5", "Die Zeilen 1, 4 und 9", at most eight numbers shown.
+QString lineList(const std::vector<int> &lines);

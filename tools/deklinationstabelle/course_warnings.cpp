@@ -36,7 +36,7 @@ public:
             m_fileOrder.insert(file, static_cast<int>(m_fileOrder.size()));
     }
 
-    QStringList inReadingOrder()
+    QStringList inReadingOrder(const FileCauses &causes)
     {
         std::stable_sort(m_warnings.begin(), m_warnings.end(),
                          [this](const Warning &a, const Warning &b) {
@@ -47,8 +47,16 @@ public:
         QStringList texts;
         QSet<QString> seen; // sets that share files would say the same twice
         for (const Warning &warning : m_warnings) {
-            const QString text = u"Warnung: "_s + warning.text + u" (Datei "_s + warning.file +
-                                 u", Zeile "_s + QString::number(warning.line) + u')';
+            QString consequence;
+            if (const auto cause = causes.constFind(warning.file);
+                cause != causes.cend() && warning.line >= cause->line) {
+                if (cause->line == 0 || !cause->named)
+                    continue;
+                consequence = u"Folge von Zeile "_s + QString::number(cause->line) + u": "_s;
+            }
+            const QString text = u"Warnung: "_s + consequence + warning.text + u" (Datei "_s +
+                                 warning.file + u", Zeile "_s + QString::number(warning.line) +
+                                 u')';
             if (!seen.contains(text)) {
                 seen.insert(text);
                 texts.append(text);
@@ -115,7 +123,7 @@ void checkWords(const QString &indexName, const DeclensionSet &set,
 } // namespace
 
 QStringList courseWarnings(const QString &indexName, const DeclensionSets &sets,
-                           const LoadDiagnostics &diagnostics)
+                           const LoadDiagnostics &diagnostics, const FileCauses &causes)
 {
     WarningList warnings;
     warnings.noteFile(indexName);
@@ -138,5 +146,5 @@ QStringList courseWarnings(const QString &indexName, const DeclensionSets &sets,
                          u"Eintrag in Anführungszeichen mit Leerzeichen am Anfang oder Ende: "_s +
                              quoted(item.text));
     }
-    return warnings.inReadingOrder();
+    return warnings.inReadingOrder(causes);
 }

@@ -5,6 +5,7 @@
 #include "tools/shared/course_text.h"
 
 #include "data/item_reader.h"
+#include "data/native_file_name.h"
 #include "data/set_file_lookup.h"
 #include "data/set_files.h"
 #include "data/text_decoding.h"
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Role { index, endings, words };
+using Role = FileRole;
 
 // The file a failure names, as the index file wrote it, and where it is on disk.
 struct FailingFile {
@@ -112,7 +113,7 @@ QString quotedList(const QStringList &names)
     constexpr qsizetype shown = 8;
     QStringList quotedNames;
     for (const QString &name : names.first(std::min(names.size(), shown)))
-        quotedNames.append(quoted(name));
+        quotedNames.append(quoted(shownFileName(name)));
     QString list = quotedNames.join(u", "_s);
     if (names.size() > shown)
         list += u" und "_s + QString::number(names.size() - shown) + u" weitere"_s;
@@ -124,7 +125,7 @@ QString folderName(const QDir &indexFolder, const QString &folder)
     const QString relative = indexFolder.relativeFilePath(folder);
     if (relative == u"."_s || relative.isEmpty())
         return u"im Ordner der Index-Datei"_s;
-    return u"im Ordner "_s + quoted(relative);
+    return u"im Ordner "_s + quoted(shownFileName(relative));
 }
 
 // The names in `folder` that differ from `name` only in case, accents or extension. `where` says
@@ -142,9 +143,12 @@ QString similarNames(const QString &folder, const QString &where, const QString 
                u"; darum nimmt der Trainer keine davon, bitte den Namen "_s + writer +
                u" genau so schreiben wie eine davon."_s;
     QStringList alike;
-    for (const QString &entry : dir.entryList(
-             QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (similar(entry, name))
+    for (const QString &entry : folderEntries(folder)) {
+        // A name unzipping rewrote is alike when the name it had is.
+        const std::vector<NameBeforeUnzipping> before = namesBeforeUnzipping(entry);
+        if (similar(entry, name) ||
+            std::any_of(before.begin(), before.end(),
+                        [&](const NameBeforeUnzipping &b) { return similar(b.name, name); }))
             alike.append(entry);
     }
     if (alike.isEmpty())
@@ -153,6 +157,37 @@ QString similarNames(const QString &folder, const QString &where, const QString 
                u"Kurses?"_s;
     return u"Ähnliche Namen "_s + where + u": "_s + quotedList(alike) + u"; bitte den Namen "_s +
            writer + u" genau so schreiben wie die gemeinte Datei (auch Umlaute und Endung)."_s;
+}
+
+// The folders beside where `writtenFolder` (with "/" between folders) should be that the lookup
+// could take for its last name: in another case, or as unzipping rewrote it.
+QStringList folderTwins(const QDir &indexFolder, const QString &writtenFolder)
+{
+    const QString parentWritten = writtenFolder.section(u'/', 0, -2);
+    const QString last = writtenFolder.section(u'/', -1);
+    QString parent = indexFolder.absolutePath();
+    if (!parentWritten.isEmpty()) {
+        parent = resolveSetFilePath(indexFolder, parentWritten);
+        if (!isFolder(parent)) {
+            const std::optional<FoundSetFile> found = findSetFile(indexFolder, parentWritten);
+            if (!found)
+                return {};
+            parent = found->path;
+        }
+    }
+    QStringList twins;
+    for (const QString &entry : folderEntries(parent)) {
+        const std::vector<NameBeforeUnzipping> before = namesBeforeUnzipping(entry);
+        const auto fits = [&](const QString &name) {
+            return name.compare(last, Qt::CaseInsensitive) == 0;
+        };
+        if ((fits(entry) ||
+             std::any_of(before.begin(), before.end(),
+                         [&](const NameBeforeUnzipping &b) { return fits(b.name); })) &&
+            isFolder(parent + u'/' + entry))
+            twins.append(entry);
+    }
+    return twins;
 }
 
 QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
@@ -177,15 +212,22 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
     written.replace(u'\\', u'/');
     const QString writtenFolder = written.section(u'/', 0, -2);
     QString folder = QDir::cleanPath(info.absolutePath());
-    if (!QFileInfo(folder).isDir() && !writtenFolder.isEmpty()) {
+    if (!isFolder(folder) && !writtenFolder.isEmpty()) {
         // The load looked the folder up without regard to case too.
         if (const std::optional<FoundSetFile> found = findSetFile(indexFolder, writtenFolder))
             folder = found->path;
     }
-    if (!QFileInfo(folder).isDir()) {
+    if (!isFolder(folder)) {
+        const QStringList twins = folderTwins(indexFolder, writtenFolder);
+        if (twins.size() > 1)
+            return u"Den Ordner "_s + quoted(writtenFolder) +
+                   u" gibt es nicht genau so, und mehrere Ordner könnten er sein (in anderer "
+                   u"Groß- und Kleinschreibung oder beim Entpacken verändert): "_s +
+                   quotedList(twins) +
+                   u"; darum nimmt der Trainer keinen davon. Bitte nur einen davon behalten."_s;
         return u"Den Ordner "_s + quoted(writtenFolder) +
-               u" gibt es nicht, auch nicht in anderer Groß- und Kleinschreibung. Bitte den Pfad "
-               u"in der Index-Datei prüfen."_s;
+               u" gibt es nicht, auch nicht in anderer Groß- und Kleinschreibung oder so, wie ihn "
+               u"ein Entpackprogramm umbenennt. Bitte den Pfad in der Index-Datei prüfen."_s;
     }
     return similarNames(folder, folderName(indexFolder, folder), info.fileName(), inIndex);
 }
@@ -266,58 +308,6 @@ QString innerBlankExplanation(const QStringList &lines)
     return {};
 }
 
-QString joinedItems(std::vector<Item>::const_iterator first, std::vector<Item>::const_iterator last)
-{
-    QStringList parts;
-    for (auto item = first; item != last; ++item)
-        parts.append(item->text);
-    return quoted(parts.join(u','));
-}
-
-// The first line whose items make no whole entries of three: one cut short, or one with an item
-// too many, as a comma at the end of the line gives (spreadsheet exports leave those).
-QString itemCountExplanation(const std::vector<Item> &items, Role role)
-{
-    for (auto first = items.begin(); first != items.end();) {
-        const auto last = std::find_if(first, items.end(),
-                                       [&](const Item &item) { return item.line != first->line; });
-        const auto count = std::distance(first, last);
-        if (count % 3 == 0) {
-            first = last;
-            continue;
-        }
-        const QString line = QString::number(first->line);
-        const QString entry = joinedItems(first, last);
-        const QString needs = role == Role::index
-                                  ? u"jede Zeile braucht Endungsdatei, Namen des Satzes und "
-                                    u"Wortdatei, durch Kommas getrennt"_s
-                                  : u"jede Vokabel braucht Nominativ, Stamm und Geschlecht, durch "
-                                    u"Kommas getrennt"_s;
-        QString where = u"Zeile "_s + line;
-        if (role == Role::index)
-            where += u" der Index-Datei"_s;
-        if (count > 3) {
-            const Item &lastItem = *std::prev(last);
-            const bool commaAtEnd = !lastItem.quoted && lastItem.text.isEmpty();
-            return where + u" hat "_s + QString::number(count) + u" Einträge statt 3 ("_s + entry +
-                   u"), so verrutschen alle folgenden; "_s + needs + u". "_s +
-                   (commaAtEnd ? u"Das Komma am Zeilenende macht einen leeren Eintrag mehr: bitte "
-                                 u"es löschen."_s
-                               : u"Bitte die überzähligen Einträge löschen."_s);
-        }
-        const QString missing =
-            role == Role::index
-                ? (count == 1 ? u"fehlen Name und Wortdatei."_s : u"fehlt die Wortdatei."_s)
-                : (count == 1 ? u"fehlen Stamm und Geschlecht."_s : u"fehlt das Geschlecht."_s);
-        if (role == Role::index)
-            return where + u" ist unvollständig ("_s + entry + u"): "_s + needs + u"; hier "_s +
-                   missing;
-        return u"Der Eintrag in "_s + where + u" ist unvollständig ("_s + entry + u"): "_s + needs +
-               u"; hier "_s + missing;
-    }
-    return {};
-}
-
 // The endings read from blank lines: one empty ending each, which may or may not be meant.
 QStringList blankEndingLines(const std::vector<Item> &items, const QStringList &lines)
 {
@@ -359,7 +349,12 @@ QString pastEndExplanation(const FailingFile &file, const QString &text)
         return trailing;
     if (QString inner = innerBlankExplanation(lines); !inner.isEmpty())
         return inner;
-    return itemCountExplanation(items, file.role);
+    // Several lines that end in a comma (a spreadsheet's export) are one cause, said once.
+    if (const std::vector<int> commas =
+            linesEndingInComma(items, qsizetype(items.size()), file.role);
+        commas.size() > 1)
+        return commaProblem(commas);
+    return itemCountProblem(items, file.role);
 }
 
 QString overflowExplanation(const FailingFile &file, const QString &text,

@@ -46,8 +46,11 @@ Ende, ein leerer Nominativ oder Stamm, ein Satz ohne Vokabeln, derselbe Nominati
 zweimal in einem Satz, Text nach der zehnten Endung einer Endungsdatei, eine
 leere Zeile mitten in einer Wortdatei und ein Dateiname, den der Trainer nur
 ohne Rücksicht auf Groß- und Kleinschreibung oder nur über den Dateinamen
-(bei Pfaden mit Laufwerk oder Server) findet, eine als UTF-16 gespeicherte
-Datei, Semikolons als Trenner und eine Index-Datei ohne Sätze.
+(bei Pfaden mit Laufwerk oder Server) findet oder so, wie ihn ein
+Entpackprogramm verändert hat, eine als UTF-16 gespeicherte Datei, Semikolons
+als Trenner, Kommas am Zeilenende, ein unvollständiger Eintrag und eine
+Index-Datei ohne Sätze. Eine Ursache steht vor den Warnungen, die aus ihr
+folgen.
 
 Rückgabewert: 0, wenn alles in Ordnung ist; 1 bei einem Fehler (dann ohne
 Tabelle); 2 bei Warnungen oder einer unbekannten Option.)";
@@ -95,9 +98,11 @@ int main(int argc, char *argv[])
     LoadDiagnostics diagnostics;
     const LoadResult result = loadIndexFile(indexPath, sets, &diagnostics);
     const QString indexName = QFileInfo(indexPath).fileName();
+    // Causes in how the files are written come first, the symptoms they explain after them.
+    const CourseFileCheck files =
+        checkCourseFiles(indexPath, sets, diagnostics, result.failure.has_value());
     QStringList warnings =
-        courseWarnings(indexName, sets, diagnostics) +
-        courseFileWarnings(indexPath, sets, diagnostics, result.failure.has_value());
+        files.warnings + courseWarnings(indexName, sets, diagnostics, files.causes);
     if (!result.failure && sets.empty())
         warnings
             << u"Warnung: Die Index-Datei nennt keinen Satz; der Trainer hat nichts abzufragen "
