@@ -1,0 +1,207 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the bundled course from Wortschatz.txt (cmake -P, run by the build):
+#
+#   cmake -DSOURCE=Wortschatz.txt -DSTAGE=dir -DOUT=dir -DKURSBAU="[emulator;]kursbau"
+#         -DBANDS="100;250;500" -DDECLENSIONS="1-a-Deklination.ind=a-Dekl-;..."
+#         -DEXPECTED="Latein.ind;..." -P build_course.cmake
+#
+# It checks every line of the list and writes one dictionary list per course into STAGE: the
+# whole course (Latein) and each band with the nouns of the bands up to it. kursbau turns each
+# into a course; kursbau alone decides sets and stems, so no noun is written out twice by hand.
+# OUT then gets the whole course with its set files under their usual names, one index per
+# declension cut from Latein.ind, and each band with word files of its own beside the whole
+# course's endings files; it ends up holding exactly EXPECTED.
+
+cmake_minimum_required(VERSION 3.25)
+
+# Most entries a word file may hold: the trainer refuses a 256th.
+set(max_words 255)
+
+# The parts of the message are joined without a separator.
+function(fail)
+  list(JOIN ARGV "" text)
+  message(FATAL_ERROR "${text}")
+endfunction()
+
+# ";" separates CMake's list items: inside a line it stands for the control character SUB,
+# which no course file holds, until the line is written again.
+string(ASCII 26 semicolon)
+
+# The lines of a file written with CR LF (or LF), without their line ends.
+function(read_lines path out_var)
+  file(READ "${path}" text)
+  if(text MATCHES "${semicolon}")
+    fail("${path}: enthält das Steuerzeichen SUB")
+  endif()
+  string(REPLACE ";" "${semicolon}" text "${text}")
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(${out_var} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# The course files' native form: code page 1252 bytes as kursbau wrote them, CR LF after every
+# line, nothing after the last.
+function(write_lines path lines)
+  list(JOIN lines "\r\n" text)
+  string(REPLACE "${semicolon}" ";" text "${text}")
+  file(WRITE "${path}" "${text}\r\n")
+endfunction()
+
+function(write_lists)
+  read_lines("${SOURCE}" lines)
+  foreach(band IN LISTS BANDS)
+    set(list_${band})
+  endforeach()
+  set(all)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "^[ \t]*(#.*)?$")
+      continue()
+    endif()
+    # Nominativ, Genitiv Geschlecht | Bedeutung | Band
+    if(NOT line MATCHES "^([^|]*[^| ]) +\\| +([^| ][^|]*[^| ]|[^| ]) +\\| +([0-9]+|-)$")
+      fail("${SOURCE}, Zeile ${number}: erwartet wird „Nominativ, Genitiv Geschlecht | "
+           "Bedeutung | Band“, gefunden: ${line}")
+    endif()
+    set(noun "${CMAKE_MATCH_1}")
+    set(band "${CMAKE_MATCH_3}")
+    if(NOT band STREQUAL "-" AND NOT band IN_LIST BANDS)
+      fail("${SOURCE}, Zeile ${number}: Band ${band} gibt es nicht (${BANDS} oder -)")
+    endif()
+    list(APPEND all "${noun}")
+    set(reached OFF)
+    foreach(b IN LISTS BANDS)
+      if(b STREQUAL band)
+        set(reached ON)
+      endif()
+      if(reached)
+        list(APPEND list_${b} "${noun}")
+      endif()
+    endforeach()
+  endforeach()
+
+  file(REMOVE_RECURSE "${STAGE}")
+  file(MAKE_DIRECTORY "${STAGE}/Latein")
+  write_lines("${STAGE}/Latein/Latein.txt" "${all}")
+  foreach(band IN LISTS BANDS)
+    if(NOT list_${band})
+      fail("${SOURCE}: kein Wort im Band ${band}")
+    endif()
+    file(MAKE_DIRECTORY "${STAGE}/Grundwortschatz-${band}")
+    write_lines("${STAGE}/Grundwortschatz-${band}/Grundwortschatz-${band}.txt" "${list_${band}}")
+  endforeach()
+endfunction()
+
+# The items of one index line that name files: the endings file (first) and the word file (last).
+function(index_line_files line endings_var words_var)
+  if(NOT line MATCHES "^([^,]+),.*,([^,]+)$")
+    fail("kursbau schrieb eine unerwartete Indexzeile: ${line}")
+  endif()
+  set(${endings_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(${words_var} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
+
+function(check_word_count path)
+  read_lines("${path}" lines)
+  list(FILTER lines EXCLUDE REGEX "^#")
+  list(LENGTH lines count)
+  if(count GREATER max_words)
+    get_filename_component(name "${path}" NAME)
+    fail("${name}: ${count} Wörter, der Trainer lädt höchstens ${max_words} aus einer Datei; "
+         "bitte das Muster in zwei Wortdateien teilen")
+  endif()
+endfunction()
+
+function(assemble)
+  file(GLOB old "${OUT}/*.ind" "${OUT}/*.txt")
+  if(old)
+    file(REMOVE ${old})
+  endif()
+  file(MAKE_DIRECTORY "${OUT}")
+
+  # The whole course, as kursbau wrote it.
+  read_lines("${STAGE}/Latein/Latein.ind" latin)
+  file(COPY "${STAGE}/Latein/Latein.ind" DESTINATION "${OUT}")
+  foreach(line IN LISTS latin)
+    index_line_files("${line}" endings words)
+    file(COPY "${STAGE}/Latein/${endings}" "${STAGE}/Latein/${words}" DESTINATION "${OUT}")
+    check_word_count("${OUT}/${words}")
+  endforeach()
+
+  # One index per declension: the lines of Latein.ind whose word file carries its prefix.
+  foreach(declension IN LISTS DECLENSIONS)
+    if(NOT declension MATCHES "^([^=]+)=(.+)$")
+      fail("DECLENSIONS: ${declension}")
+    endif()
+    set(index "${CMAKE_MATCH_1}")
+    set(prefix "${CMAKE_MATCH_2}")
+    set(selected)
+    foreach(line IN LISTS latin)
+      index_line_files("${line}" endings words)
+      string(FIND "${words}" "${prefix}" at)
+      if(at EQUAL 0)
+        list(APPEND selected "${line}")
+      endif()
+    endforeach()
+    if(NOT selected)
+      fail("${index}: kein Satz des Kurses beginnt mit ${prefix}")
+    endif()
+    write_lines("${OUT}/${index}" "${selected}")
+  endforeach()
+
+  # Each band with word files of its own; its endings are the whole course's.
+  foreach(band IN LISTS BANDS)
+    set(name "Grundwortschatz-${band}")
+    read_lines("${STAGE}/${name}/${name}.ind" band_lines)
+    set(renamed)
+    foreach(line IN LISTS band_lines)
+      index_line_files("${line}" endings words)
+      file(READ "${STAGE}/${name}/${endings}" band_endings HEX)
+      file(READ "${OUT}/${endings}" course_endings HEX)
+      if(NOT band_endings STREQUAL course_endings)
+        fail("${name}: ${endings} weicht von den Endungen des ganzen Kurses ab")
+      endif()
+      file(COPY_FILE "${STAGE}/${name}/${words}" "${OUT}/${name}-${words}")
+      check_word_count("${OUT}/${name}-${words}")
+      string(REGEX REPLACE ",[^,]+$" ",${name}-${words}" line "${line}")
+      list(APPEND renamed "${line}")
+    endforeach()
+    write_lines("${OUT}/${name}.ind" "${renamed}")
+  endforeach()
+
+  # The build and the install name the course's files before they exist: the folder must hold
+  # exactly those.
+  file(GLOB written RELATIVE "${OUT}" "${OUT}/*.ind" "${OUT}/*.txt")
+  list(SORT written)
+  set(expected ${EXPECTED})
+  list(SORT expected)
+  if(NOT written STREQUAL expected)
+    set(missing ${expected})
+    list(REMOVE_ITEM missing ${written})
+    set(extra ${written})
+    list(REMOVE_ITEM extra ${expected})
+    list(JOIN missing ", " missing)
+    list(JOIN extra ", " extra)
+    fail("Der Kurs besteht aus anderen Dateien als course/CMakeLists.txt nennt (fehlt: "
+         "${missing}, zusätzlich: ${extra}), bitte die Liste der Sätze dort anpassen")
+  endif()
+endfunction()
+
+# kursbau on one list; its placements are printed only when it fails or warns.
+function(run_kursbau course)
+  set(folder "${STAGE}/${course}")
+  execute_process(COMMAND ${KURSBAU} "${folder}/${course}.txt" -o "${folder}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE placements ERROR_VARIABLE problems)
+  if(NOT result EQUAL 0)
+    fail("kursbau ${course}.txt: Rückgabewert ${result}\n${placements}${problems}")
+  endif()
+endfunction()
+
+write_lists()
+run_kursbau(Latein)
+foreach(band IN LISTS BANDS)
+  run_kursbau(Grundwortschatz-${band})
+endforeach()
+assemble()

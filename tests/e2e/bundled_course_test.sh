@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The bundled course as it lies beside the program: a pupil picks a frequency band in the dialog,
+# then the next band and the whole course with "Laden..." (Alt+L); each caption counts its words.
+# A question of the whole course is asked, checked and corrected, and Esc writes the score row.
+TEST_NAME=bundled_course
+source "$(dirname "$0")/lib.sh"
+: "${BEUGUNG_COURSE:?folder of the built course}"
+
+cp "$BEUGUNG_COURSE"/*.ind "$BEUGUNG_COURSE"/*.txt "$APP_DIR/"
+
+start_xvfb
+start_program
+
+step "the dialog opens on the course; the first band loads without a message"
+answer_dialog Grundwortschatz-100.ind
+win=$(wait_window "Vindo - Beugungstraining (88 Vokabeln geladen)")
+
+step "the wider bands and the whole course replace it"
+for course in "Grundwortschatz-250.ind 219" "Grundwortschatz-500.ind 427" "Latein.ind 586"; do
+    keys "$win" alt+l
+    answer_dialog "${course% *}"
+    wait_window_name "$win" "Vindo - Beugungstraining (${course#* } Vokabeln geladen)"
+done
+
+step "a wrong answer, its correction, the next question"
+keys "$win" F5
+type_text "$win" falsch
+keys "$win" Return F7 F5
+screenshot "$win" "$BEUGUNG_E2E_ARTIFACTS/$TEST_NAME.png"
+
+step "Esc closes the trainer and writes the row: 0 of 3 points"
+keys "$win" Escape
+wait_program_end
+check_narrow_heading "$BILANZ"
+check_score_row "$BILANZ" "$(narrow_heading | wc -c)" 0 3
+step "passed"
