@@ -47,9 +47,9 @@ install_into_prefix
 [[ -x $program_dir/beugungstraining ]] || fail "no program in $program_dir"
 shopt -s nullglob
 # The course as the build made it from course/Wortschatz.txt.
-course=("$BEUGUNG_BUILD_DIR"/course/*.ind "$BEUGUNG_BUILD_DIR"/course/*.txt)
+course=("$BEUGUNG_BUILD_DIR"/kurs/*.ind "$BEUGUNG_BUILD_DIR"/kurs/*.txt)
 ((${#course[@]} > 0)) || fail "no course files in the build tree"
-[[ -e $BEUGUNG_BUILD_DIR/course/Latein.ind ]] || fail "the build tree has no course/Latein.ind"
+[[ -e $BEUGUNG_BUILD_DIR/kurs/Latein.ind ]] || fail "the build tree has no kurs/Latein.ind"
 for f in "${course[@]}"; do
     cmp -s "$f" "$program_dir/$(basename "$f")" || fail "$(basename "$f") not installed unchanged"
 done
