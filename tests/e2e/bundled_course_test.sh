@@ -23,15 +23,5 @@ for course in "Grundwortschatz-250.ind 219" "Grundwortschatz-500.ind 427" "Latei
     wait_window_name "$win" "Vindo - Beugungstraining (${course#* } Vokabeln geladen)"
 done
 
-step "a wrong answer, its correction, the next question"
-keys "$win" F5
-type_text "$win" falsch
-keys "$win" Return F7 F5
-screenshot "$win" "$BEUGUNG_E2E_ARTIFACTS/$TEST_NAME.png"
-
-step "Esc closes the trainer and writes the row: 0 of 3 points"
-keys "$win" Escape
-wait_program_end
-check_narrow_heading "$BILANZ"
-check_score_row "$BILANZ" "$(narrow_heading | wc -c)" 0 3
+wrong_answer_corrected_then_close "$win"
 step "passed"
