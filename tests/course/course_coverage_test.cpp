@@ -2,13 +2,16 @@
 // The course's one list, course/Wortschatz.txt, against what the build made of it, against the
 // frequency bands its README lists, and against the frequency count of Debian's collatinus
 // lexicon: each of the 500 most frequent common nouns there is in the course or named in the
-// README with the reason it is left out. The last check prints how many are in the course.
+// README with the reason it is left out, and every form agrees with the lexicon's. The check of
+// the 500 prints how many are in the course.
 #include "data/load_index_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -331,6 +334,35 @@ TEST(CourseCoverage, TheLexiconsMostFrequentNounsAreInTheCourseOrNamedWithTheirR
               << " named in course/README.md with the reason they are left out\n";
     RecordProperty("top500_in_course", total);
     RecordProperty("top500_named_in_readme", named);
+}
+
+// Every form the trainer will ask of every noun, and its gender, agree with the lexicon, or with
+// school grammar where kursbau knows the lexicon to err: kursbau --lexikon on the whole list.
+TEST(CourseCoverage, EveryFormOfEveryNounAgreesWithTheLexicon)
+{
+    if (!QFile::exists(lexiconDir + u"/lemmes.la"_s))
+        GTEST_SKIP() << "collatinus is not installed (apt install collatinus)";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Line for line as Wortschatz.txt, so a warning names the line there.
+    QStringList lines;
+    for (const ListedNoun &noun : readList()) {
+        while (lines.size() < noun.line - 1)
+            lines << u"#"_s;
+        lines << noun.dictionary;
+    }
+    const QString list = lines.join(u'\n') + u'\n';
+    QFile listFile(folder.filePath(u"Wortschatz.txt"_s));
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+    listFile.write(list.toUtf8());
+    listFile.close();
+
+    QProcess kursbau;
+    kursbau.start(QString::fromUtf8(BEUGUNG_KURSBAU),
+                  {u"--lexikon"_s, listFile.fileName(), u"-o"_s, folder.filePath(u"kurs"_s)});
+    ASSERT_TRUE(kursbau.waitForFinished(60000));
+    EXPECT_EQ(kursbau.exitCode(), 0);
+    EXPECT_EQ(kursbau.readAllStandardError().toStdString(), "");
 }
 
 } // namespace
