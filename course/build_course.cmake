@@ -103,7 +103,8 @@ endfunction()
 
 # The items of one index line that name files: the endings file (first) and the word file (last).
 function(index_line_files line endings_var words_var)
-  if(NOT line MATCHES "^([^,]+),.*,([^,]+)$")
+  # Plain names in this folder, as kursbau writes them: nothing is copied from elsewhere.
+  if(NOT line MATCHES "^([A-Za-z0-9-]+\\.txt),.*,([A-Za-z0-9-]+\\.txt)$")
     fail("kursbau schrieb eine unerwartete Indexzeile: ${line}")
   endif()
   set(${endings_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
@@ -202,8 +203,9 @@ function(run_kursbau course)
   execute_process(COMMAND ${KURSBAU} "${folder}/${course}.txt" -o "${folder}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE placements ERROR_VARIABLE problems)
   if(NOT result EQUAL 0)
-    fail("kursbau ${course}.txt (Zeilen wie in ${SOURCE}): Rückgabewert ${result}\n"
-         "${problems}")
+    # One quoted argument, so the semicolons of kursbau's messages stay.
+    message(FATAL_ERROR
+            "kursbau ${course}.txt (Zeilen wie in ${SOURCE}): Rückgabewert ${result}\n${problems}")
   endif()
 endfunction()
 
