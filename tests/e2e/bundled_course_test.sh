@@ -14,10 +14,10 @@ start_program
 
 step "the dialog opens on the course; the first band loads without a message"
 answer_dialog Grundwortschatz-100.ind
-win=$(wait_window "Vindo - Beugungstraining (88 Vokabeln geladen)")
+win=$(wait_window "Vindo - Beugungstraining (89 Vokabeln geladen)")
 
 step "the wider bands and the whole course replace it"
-for course in "Grundwortschatz-250.ind 219" "Grundwortschatz-500.ind 427" "Latein.ind 586"; do
+for course in "Grundwortschatz-250.ind 221" "Grundwortschatz-500.ind 430" "Latein.ind 589"; do
     keys "$win" alt+l
     answer_dialog "${course% *}"
     wait_window_name "$win" "Vindo - Beugungstraining (${course#* } Vokabeln geladen)"
