@@ -23,28 +23,45 @@ function(fail)
   message(FATAL_ERROR "${text}")
 endfunction()
 
-# ";" separates CMake's list items: inside a line it stands for the control character SUB,
-# which no course file holds, until the line is written again.
+# ";" separates CMake's list items, and a "[" without its "]" joins the items after it into one,
+# so a stray bracket in a comment would swallow the nouns that follow. Inside a line they stand
+# for control characters that no course file holds, until the line is written again.
 string(ASCII 26 semicolon)
+string(ASCII 28 open_bracket)
+string(ASCII 29 close_bracket)
 
-# The lines of a file written with CR LF (or LF), without their line ends.
+# The lines of a file written with CR LF (or LF), without their line ends or a byte-order mark.
 function(read_lines path out_var)
   file(READ "${path}" text)
-  if(text MATCHES "${semicolon}")
-    fail("${path}: enthält das Steuerzeichen SUB")
+  if(text MATCHES "[${semicolon}${open_bracket}${close_bracket}]")
+    fail("${path}: enthält ein Steuerzeichen (SUB, FS oder GS)")
+  endif()
+  file(READ "${path}" head LIMIT 3 HEX)
+  if(head STREQUAL "efbbbf")
+    string(SUBSTRING "${text}" 3 -1 text)
   endif()
   string(REPLACE ";" "${semicolon}" text "${text}")
+  string(REPLACE "[" "${open_bracket}" text "${text}")
+  string(REPLACE "]" "${close_bracket}" text "${text}")
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REGEX REPLACE "\n$" "" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
+# A line as the file has it, its stand-ins for ";", "[" and "]" given back.
+function(decode text out_var)
+  string(REPLACE "${semicolon}" ";" text "${text}")
+  string(REPLACE "${open_bracket}" "[" text "${text}")
+  string(REPLACE "${close_bracket}" "]" text "${text}")
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
 # The course files' native form: code page 1252 bytes as kursbau wrote them, CR LF after every
 # line, nothing after the last.
 function(write_lines path lines)
   list(JOIN lines "\r\n" text)
-  string(REPLACE "${semicolon}" ";" text "${text}")
+  decode("${text}" text)
   file(WRITE "${path}" "${text}\r\n")
 endfunction()
 
@@ -64,8 +81,9 @@ function(write_lists)
     if(NOT line MATCHES "^[ \t]*(#.*)?$")
       # Nominativ, Genitiv Geschlecht | Bedeutung | Band
       if(NOT line MATCHES "^([^|]*[^| ]) +\\| +([^| ][^|]*[^| ]|[^| ]) +\\| +([0-9]+|-)$")
+        decode("${line}" found)
         fail("${SOURCE}, Zeile ${number}: erwartet wird „Nominativ, Genitiv Geschlecht | "
-             "Bedeutung | Band“, gefunden: ${line}")
+             "Bedeutung | Band“, gefunden: ${found}")
       endif()
       set(noun "${CMAKE_MATCH_1}")
       set(band "${CMAKE_MATCH_3}")

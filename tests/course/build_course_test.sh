@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # course/build_course.cmake, which turns Wortschatz.txt into the course with kursbau: a small list
-# gives the whole course and a band with word files of its own; a line out of format, a noun
-# kursbau refuses, a set over 255 words and a file the build does not name each stop it with the
-# line or the file named.
+# gives the whole course and a band with word files of its own, a byte-order mark or a stray
+# bracket loses no noun; a line out of format, a noun kursbau refuses, a set over 255 words and a
+# file the build does not name each stop it with the line or the file named.
 set -euo pipefail
 : "${BEUGUNG_KURSBAU:?path of the built kursbau}" "${BEUGUNG_BUILD_COURSE:?build_course.cmake}"
 cmake=${BEUGUNG_CMAKE:-cmake}
@@ -36,6 +36,13 @@ cmp -s out/Grundwortschatz-100-a-Dekl-Woerter.txt <(crlf rosa,ros,f '# Ende') ||
 cmp -s out/a-Dekl-Woerter.txt <(crlf rosa,ros,f aqua,aqu,f '# Ende') || fail "course words"
 cmp -s out/1-a-Deklination.ind <(head -n 1 out/Latein.ind) || fail "declension index"
 [[ $(wc -l <out/Latein.ind) -eq 2 ]] || fail "Latein.ind: $(cat out/Latein.ind)"
+
+# A byte-order mark and a bracket left open in a comment lose no noun after them.
+printf '\xEF\xBB\xBF# Liste [alt\nrosa, rosae f. | Rose [Blume | 100\naqua, aquae f. | Wasser | -\nservus, servi m. | Sklave | -\n' >brackets.txt
+build brackets.txt || fail "a list with brackets failed: $(cat log)"
+cmp -s out/a-Dekl-Woerter.txt <(crlf rosa,ros,f aqua,aqu,f '# Ende') ||
+    fail "words after a bracket: $(cat -A out/a-Dekl-Woerter.txt)"
+cmp -s out/o-Dekl-us-Woerter.txt <(crlf servus,serv,m '# Ende') || fail "servus after a bracket"
 
 printf 'rosa, rosae f. | Rose | 100\nlupus, lupi m. Wolf | -\n' >bad.txt
 ! build bad.txt || fail "a line without its columns passed"
