@@ -9,18 +9,28 @@ source "$(dirname "$0")/lib.sh"
 
 cp "$BEUGUNG_COURSE"/*.ind "$BEUGUNG_COURSE"/*.txt "$APP_DIR/"
 
+# The entries of the word files an index names (the last item of each line), up to "# Ende".
+words_in() {
+    local line file total=0
+    while IFS= read -r line; do
+        file=${line##*,}
+        total=$((total + $(sed -n '/^#/q;p' "$APP_DIR/${file%$'\r'}" | wc -l)))
+    done <"$APP_DIR/$1"
+    echo "$total"
+}
+
 start_xvfb
 start_program
 
 step "the dialog opens on the course; the first band loads without a message"
 answer_dialog Grundwortschatz-100.ind
-win=$(wait_window "Vindo - Beugungstraining (89 Vokabeln geladen)")
+win=$(wait_window "Vindo - Beugungstraining ($(words_in Grundwortschatz-100.ind) Vokabeln geladen)")
 
 step "the wider bands and the whole course replace it"
-for course in "Grundwortschatz-250.ind 221" "Grundwortschatz-500.ind 430" "Latein.ind 589"; do
+for course in Grundwortschatz-250.ind Grundwortschatz-500.ind Latein.ind; do
     keys "$win" alt+l
-    answer_dialog "${course% *}"
-    wait_window_name "$win" "Vindo - Beugungstraining (${course#* } Vokabeln geladen)"
+    answer_dialog "$course"
+    wait_window_name "$win" "Vindo - Beugungstraining ($(words_in "$course") Vokabeln geladen)"
 done
 
 wrong_answer_corrected_then_close "$win"
