@@ -132,6 +132,9 @@ const Paradigm paradigms[] = {
                 "patriae", "patriarum", "patriis", "patrias", "patriis"}},
     {aDecl, f, {"memoria", "memoriae", "memoriae", "memoriam", "memoria",
                 "memoriae", "memoriarum", "memoriis", "memorias", "memoriis"}},
+    // School grammar gives anima the plain -is, not the -abus of filia and dea.
+    {aDecl, f, {"anima", "animae", "animae", "animam", "anima",
+                "animae", "animarum", "animis", "animas", "animis"}},
 
     {oUs, m, {"servus", "servi", "servo", "servum", "servo",
               "servi", "servorum", "servis", "servos", "servis"}},
