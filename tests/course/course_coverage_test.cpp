@@ -267,21 +267,43 @@ QString courseNounOf(const Lemma &lemma, const QHash<QString, QStringList> &cour
     return {};
 }
 
-// Every word of the README's section on the nouns left out, in plain letters.
-std::set<QString> wordsNamedAsLeftOut()
+// The nouns the README's section on the nouns left out names, in plain letters: the words of its
+// list items outside the bold reason and the parentheses, which give forms ("vis (vim, vi)"), so
+// a word that is only one of those forms is not taken as named.
+std::set<QString> wordsNamedAsLeftOut(const QString &readme)
 {
-    std::set<QString> words;
+    QString items;
     bool inSection = false;
-    static const QRegularExpression word(u"[a-zäöü]+"_s);
-    for (const QString &line : readText(sourceDir + u"/README.md"_s).split(u'\n')) {
+    bool inItem = false;
+    for (const QString &line : readme.split(u'\n')) {
         if (line.startsWith(u"## "_s))
             inSection = line.startsWith(u"## Weggelassene Substantive"_s);
-        if (!inSection)
-            continue;
-        for (auto it = word.globalMatch(line); it.hasNext();)
-            words.insert(plain(it.next().captured()));
+        inItem = inSection && (line.startsWith(u"- "_s) || (inItem && line.startsWith(u"  "_s)));
+        if (inItem)
+            items += line + u'\n';
     }
+    static const QRegularExpression reason(u"\\*\\*[^*]*\\*\\*|\\([^()]*\\)"_s);
+    items.remove(reason);
+    std::set<QString> words;
+    static const QRegularExpression word(u"\\p{L}+"_s);
+    for (auto it = word.globalMatch(items); it.hasNext();)
+        words.insert(plain(it.next().captured().toLower()));
     return words;
+}
+
+// A form in parentheses or a word of the bold reason does not name a noun; the words of a list
+// item, also on its following lines, do.
+TEST(CourseCoverage, OnlyTheListItemsNamesCountAsLeftOut)
+{
+    const std::set<QString> named = wordsNamedAsLeftOut(
+        u"## Weggelassene Substantive\n\nEin Wort fehlt, wenn es selten ist.\n\n"
+        u"- **Formen au\u00DFerhalb des Musters:** domus (domi, domo\n  neben u-Formen); bos,\n"
+        u"  iecur (zwei St\u00E4mme).\n\n## Danach\n\n- vulgus\n"_s);
+    for (const QString &noun : {u"domus"_s, u"bos"_s, u"iecur"_s})
+        EXPECT_TRUE(named.count(noun)) << noun.toStdString();
+    for (const QString &other : {u"domi"_s, u"domo"_s, u"formen"_s, u"zwei"_s, u"selten"_s,
+                                 u"uulgus"_s, u"musters"_s, u"ormen"_s})
+        EXPECT_FALSE(named.count(other)) << other.toStdString();
 }
 
 int bandOfRank(int rank)
@@ -300,7 +322,7 @@ TEST(CourseCoverage, TheLexiconsMostFrequentNounsAreInTheCourseOrNamedWithTheirR
     const std::vector<Lemma> ranked = rankedCommonNouns();
     ASSERT_GE(ranked.size(), 500u);
     const QHash<QString, QStringList> course = courseStems();
-    const std::set<QString> leftOut = wordsNamedAsLeftOut();
+    const std::set<QString> leftOut = wordsNamedAsLeftOut(readText(sourceDir + u"/README.md"_s));
 
     std::map<int, int> inCourse;
     std::map<QString, int> bandOfNoun; // by plain nominative
