@@ -306,6 +306,39 @@ TEST(CourseCoverage, OnlyTheListItemsNamesCountAsLeftOut)
         EXPECT_FALSE(named.count(other)) << other.toStdString();
 }
 
+// The README's other spellings of nouns in the course, "servos (servus)": the lexicon counts
+// the reading under the spelling it names, which then ranks the course's noun. In plain letters.
+std::map<QString, QString> otherSpellings(const QString &readme)
+{
+    QString item;
+    for (const QString &line : readme.split(u'\n')) {
+        if (line.startsWith(u"- **Alte oder andere Schreibung"_s))
+            item = line;
+        else if (!item.isEmpty() && line.startsWith(u"  "_s))
+            item += u' ' + line;
+        else if (!item.isEmpty())
+            break;
+    }
+    std::map<QString, QString> spellings;
+    static const QRegularExpression pair(u"(\\p{L}+)\\s+\\((\\p{L}+)\\)"_s);
+    for (auto it = pair.globalMatch(item); it.hasNext();) {
+        const auto match = it.next();
+        spellings.emplace(plain(match.captured(1)), plain(match.captured(2)));
+    }
+    return spellings;
+}
+
+TEST(CourseCoverage, OtherSpellingsPairTheLexiconsWordWithTheCourses)
+{
+    const std::map<QString, QString> spellings = otherSpellings(
+        u"- **Nur im Plural:** arma (armorum).\n"
+        u"- **Alte oder andere Schreibung eines Wortes im Kurs:** servos (servus), exilium\n"
+        u"  (exsilium); plebes (plebs).\n- vis (vim)\n"_s);
+    const std::map<QString, QString> expected{
+        {u"seruos"_s, u"seruus"_s}, {u"exilium"_s, u"exsilium"_s}, {u"plebes"_s, u"plebs"_s}};
+    EXPECT_EQ(spellings, expected);
+}
+
 int bandOfRank(int rank)
 {
     for (const int band : bands) {
@@ -322,7 +355,9 @@ TEST(CourseCoverage, TheLexiconsMostFrequentNounsAreInTheCourseOrNamedWithTheirR
     const std::vector<Lemma> ranked = rankedCommonNouns();
     ASSERT_GE(ranked.size(), 500u);
     const QHash<QString, QStringList> course = courseStems();
-    const std::set<QString> leftOut = wordsNamedAsLeftOut(readText(sourceDir + u"/README.md"_s));
+    const QString readme = readText(sourceDir + u"/README.md"_s);
+    const std::set<QString> leftOut = wordsNamedAsLeftOut(readme);
+    const std::map<QString, QString> spellings = otherSpellings(readme);
 
     std::map<int, int> inCourse;
     std::map<QString, int> bandOfNoun; // by plain nominative
@@ -334,6 +369,10 @@ TEST(CourseCoverage, TheLexiconsMostFrequentNounsAreInTheCourseOrNamedWithTheirR
             bandOfNoun.emplace(noun, bandOfRank(rank));
         } else if (leftOut.count(lemma.name)) {
             ++named;
+            // The course's noun under another spelling takes this rank's band.
+            if (const auto other = spellings.find(lemma.name);
+                other != spellings.end() && course.contains(other->second))
+                bandOfNoun.emplace(other->second, bandOfRank(rank));
         } else {
             ADD_FAILURE() << "rank " << rank << ": " << lemma.name.toStdString() << " ("
                           << lemma.count
@@ -341,7 +380,7 @@ TEST(CourseCoverage, TheLexiconsMostFrequentNounsAreInTheCourseOrNamedWithTheirR
         }
     }
 
-    // The bands of the list are the lexicon's ranks.
+    // The bands of the list are the lexicon's ranks, of the noun or of its other spelling.
     for (const ListedNoun &noun : readList()) {
         const auto found = bandOfNoun.find(plain(noun.nominative));
         const int band = found == bandOfNoun.end() ? unranked : found->second;
