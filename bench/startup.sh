@@ -34,7 +34,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM # the real X11 platform, as a user's desktop has it
 
 cp "$build_dir/beugungstraining" "$build_dir/bench/bare_dialog" "$work/"
-cp "$(dirname "$0")"/../course/*.ind "$(dirname "$0")"/../course/*.txt "$work/"
+cp "$build_dir"/kurs/*.ind "$build_dir"/kurs/*.txt "$work/" # built from course/Wortschatz.txt
 largest=$("$build_dir/bench/bench_load" --write-course "$work")
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -5,7 +5,7 @@
 # split marker those targets use. Run again after changing a seed; the output is deterministic.
 set -euo pipefail
 cd "$(dirname "$0")"
-course=../course
+course=${BEUGUNG_COURSE:-../build/kurs} # the course as the build makes it from course/Wortschatz.txt
 out=corpus
 
 mkdir -p "$out/fuzz_item_reader" "$out/fuzz_load" "$out/fuzz_score_row" "$out/fuzz_kursbau"

@@ -128,6 +128,13 @@ const Paradigm paradigms[] = {
                 "insulae", "insularum", "insulis", "insulas", "insulis"}},
     {aDecl, f, {"via", "viae", "viae", "viam", "via",
                 "viae", "viarum", "viis", "vias", "viis"}},
+    {aDecl, f, {"patria", "patriae", "patriae", "patriam", "patria",
+                "patriae", "patriarum", "patriis", "patrias", "patriis"}},
+    {aDecl, f, {"memoria", "memoriae", "memoriae", "memoriam", "memoria",
+                "memoriae", "memoriarum", "memoriis", "memorias", "memoriis"}},
+    // School grammar gives anima the plain -is, not the -abus of filia and dea.
+    {aDecl, f, {"anima", "animae", "animae", "animam", "anima",
+                "animae", "animarum", "animis", "animas", "animis"}},
 
     {oUs, m, {"servus", "servi", "servo", "servum", "servo",
               "servi", "servorum", "servis", "servos", "servis"}},
@@ -137,6 +144,12 @@ const Paradigm paradigms[] = {
               "domini", "dominorum", "dominis", "dominos", "dominis"}},
     {oUs, m, {"populus", "populi", "populo", "populum", "populo",
               "populi", "populorum", "populis", "populos", "populis"}},
+    {oUs, m, {"reus", "rei", "reo", "reum", "reo",
+              "rei", "reorum", "reis", "reos", "reis"}},
+    {oUs, m, {"adversarius", "adversarii", "adversario", "adversarium", "adversario",
+              "adversarii", "adversariorum", "adversariis", "adversarios", "adversariis"}},
+    {oUs, m, {"nummus", "nummi", "nummo", "nummum", "nummo",
+              "nummi", "nummorum", "nummis", "nummos", "nummis"}},
 
     {oPuer, m, {"puer", "pueri", "puero", "puerum", "puero",
                 "pueri", "puerorum", "pueris", "pueros", "pueris"}},
@@ -158,6 +171,10 @@ const Paradigm paradigms[] = {
               "consilia", "consiliorum", "consiliis", "consilia", "consiliis"}},
     {oUm, n, {"bellum", "belli", "bello", "bellum", "bello",
               "bella", "bellorum", "bellis", "bella", "bellis"}},
+    {oUm, n, {"iudicium", "iudicii", "iudicio", "iudicium", "iudicio",
+              "iudicia", "iudiciorum", "iudiciis", "iudicia", "iudiciis"}},
+    {oUm, n, {"sacrum", "sacri", "sacro", "sacrum", "sacro",
+              "sacra", "sacrorum", "sacris", "sacra", "sacris"}},
 
     {consMf, m, {"rex", "regis", "regi", "regem", "rege",
                  "reges", "regum", "regibus", "reges", "regibus"}},
@@ -187,6 +204,26 @@ const Paradigm paradigms[] = {
                   "canes", "canum", "canibus", "canes", "canibus"}},
     {consMf, mf, {"iuvenis", "iuvenis", "iuveni", "iuvenem", "iuvene",
                   "iuvenes", "iuvenum", "iuvenibus", "iuvenes", "iuvenibus"}},
+    {consMf, f, {"lux", "lucis", "luci", "lucem", "luce",
+                 "luces", "lucum", "lucibus", "luces", "lucibus"}},
+    {consMf, f, {"ops", "opis", "opi", "opem", "ope",
+                 "opes", "opum", "opibus", "opes", "opibus"}},
+    {consMf, f, {"voluptas", "voluptatis", "voluptati", "voluptatem", "voluptate",
+                 "voluptates", "voluptatum", "voluptatibus", "voluptates", "voluptatibus"}},
+    {consMf, m, {"sol", "solis", "soli", "solem", "sole",
+                 "soles", "solum", "solibus", "soles", "solibus"}},
+    {consMf, f, {"tellus", "telluris", "telluri", "tellurem", "tellure",
+                 "tellures", "tellurum", "telluribus", "tellures", "telluribus"}},
+    {consMf, f, {"fax", "facis", "faci", "facem", "face",
+                 "faces", "facum", "facibus", "faces", "facibus"}},
+    {consMf, f, {"quies", "quietis", "quieti", "quietem", "quiete",
+                 "quietes", "quietum", "quietibus", "quietes", "quietibus"}},
+    {consMf, f, {"cupido", "cupidinis", "cupidini", "cupidinem", "cupidine",
+                 "cupidines", "cupidinum", "cupidinibus", "cupidines", "cupidinibus"}},
+    {consMf, m, {"vertex", "verticis", "vertici", "verticem", "vertice",
+                 "vertices", "verticum", "verticibus", "vertices", "verticibus"}},
+    {consMf, m, {"centurio", "centurionis", "centurioni", "centurionem", "centurione",
+                 "centuriones", "centurionum", "centurionibus", "centuriones", "centurionibus"}},
 
     {consN, n, {"nomen", "nominis", "nomini", "nomen", "nomine",
                 "nomina", "nominum", "nominibus", "nomina", "nominibus"}},
@@ -200,6 +237,12 @@ const Paradigm paradigms[] = {
                 "capita", "capitum", "capitibus", "capita", "capitibus"}},
     {consN, n, {"iter", "itineris", "itineri", "iter", "itinere",
                 "itinera", "itinerum", "itineribus", "itinera", "itineribus"}},
+    {consN, n, {"ius", "iuris", "iuri", "ius", "iure",
+                "iura", "iurum", "iuribus", "iura", "iuribus"}},
+    {consN, n, {"os", "oris", "ori", "os", "ore",
+                "ora", "orum", "oribus", "ora", "oribus"}},
+    {consN, n, {"discrimen", "discriminis", "discrimini", "discrimen", "discrimine",
+                "discrimina", "discriminum", "discriminibus", "discrimina", "discriminibus"}},
 
     {mixed, f, {"urbs", "urbis", "urbi", "urbem", "urbe",
                 "urbes", "urbium", "urbibus", "urbes", "urbibus"}},
@@ -223,6 +266,12 @@ const Paradigm paradigms[] = {
                 "nubes", "nubium", "nubibus", "nubes", "nubibus"}},
     {mixed, mf, {"infans", "infantis", "infanti", "infantem", "infante",
                  "infantes", "infantium", "infantibus", "infantes", "infantibus"}},
+    {mixed, m, {"amnis", "amnis", "amni", "amnem", "amne",
+                "amnes", "amnium", "amnibus", "amnes", "amnibus"}},
+    {mixed, m, {"imber", "imbris", "imbri", "imbrem", "imbre",
+                "imbres", "imbrium", "imbribus", "imbres", "imbribus"}},
+    {mixed, f, {"ratis", "ratis", "rati", "ratem", "rate",
+                "rates", "ratium", "ratibus", "rates", "ratibus"}},
 
     {pureI, f, {"turris", "turris", "turri", "turrim", "turri",
                 "turres", "turrium", "turribus", "turres", "turribus"}},
@@ -250,6 +299,12 @@ const Paradigm paradigms[] = {
               "manus", "manuum", "manibus", "manus", "manibus"}},
     {uMf, f, {"porticus", "porticus", "porticui", "porticum", "porticu",
               "porticus", "porticuum", "porticibus", "porticus", "porticibus"}},
+    {uMf, m, {"metus", "metus", "metui", "metum", "metu",
+              "metus", "metuum", "metibus", "metus", "metibus"}},
+    {uMf, m, {"impetus", "impetus", "impetui", "impetum", "impetu",
+              "impetus", "impetuum", "impetibus", "impetus", "impetibus"}},
+    {uMf, m, {"consulatus", "consulatus", "consulatui", "consulatum", "consulatu",
+              "consulatus", "consulatuum", "consulatibus", "consulatus", "consulatibus"}},
 
     {uN, n, {"cornu", "cornus", "cornu", "cornu", "cornu",
              "cornua", "cornuum", "cornibus", "cornua", "cornibus"}},
@@ -274,6 +329,27 @@ const DeclensionIndex declensionIndexes[] = {
     {"3-Dritte-Deklination.ind", "3. Deklination"}, {"4-u-Deklination.ind", "u-Deklination"},
     {"5-e-Deklination.ind", "e-Deklination"},
 };
+
+// The frequency bands, from the most frequent nouns on; each holds the one before it.
+const char *const bandIndexes[] = {"Grundwortschatz-100.ind", "Grundwortschatz-250.ind",
+                                   "Grundwortschatz-500.ind"};
+
+// A word as the loader gave it, for comparing sets of words across index files.
+std::string wordKey(const DeclensionSet &set, const WordEntry &word)
+{
+    return set.name.toStdString() + " / " + word.nominative.toStdString() + ", " +
+           word.stem.toStdString() + ", " + std::to_string(static_cast<int>(word.gender));
+}
+
+std::set<std::string> wordsOf(const DeclensionSets &sets)
+{
+    std::set<std::string> words;
+    for (const DeclensionSet &set : sets) {
+        for (const WordEntry &word : set.words.entries())
+            words.insert(wordKey(set, word));
+    }
+    return words;
+}
 
 TEST(Course, LatinIndexLoadsEverySet)
 {
@@ -439,6 +515,47 @@ TEST(Course, DeclensionIndexFilesSplitTheWholeCourse)
     EXPECT_EQ(total, whole.result.wordTotal);
 }
 
+// A band drills the whole course's sets, with the same names and endings, on the most frequent of
+// their words, across all five declensions; a wider band keeps every word of a narrower one.
+TEST(Course, FrequencyBandsDrillTheMostFrequentWordsOfTheWholeCourse)
+{
+    const LoadedCourse whole = loadCourse(u"Latein.ind"_s);
+    ASSERT_FALSE(whole.result.failure.has_value()) << failureText(whole.result);
+    const std::set<std::string> wholeWords = wordsOf(whole.sets);
+
+    std::set<std::string> narrower;
+    for (const char *index : bandIndexes) {
+        SCOPED_TRACE(index);
+        const LoadedCourse band = loadCourse(QString::fromUtf8(index));
+        ASSERT_FALSE(band.result.failure.has_value()) << failureText(band.result);
+        for (const DeclensionSet &set : band.sets) {
+            SCOPED_TRACE(set.name.toStdString());
+            const auto same = std::find_if(whole.sets.begin(), whole.sets.end(),
+                                           [&](const auto &s) { return s.name == set.name; });
+            ASSERT_NE(same, whole.sets.end()) << "no such set in Latein.ind";
+            EXPECT_TRUE(set.endings == same->endings);
+            EXPECT_FALSE(set.words.empty());
+        }
+        for (const DeclensionIndex &declension : declensionIndexes) {
+            EXPECT_TRUE(std::any_of(band.sets.begin(), band.sets.end(),
+                                    [&](const auto &s) {
+                                        return s.name.toStdString().starts_with(
+                                            declension.namePrefix);
+                                    }))
+                << "no set of the " << declension.namePrefix;
+        }
+
+        const std::set<std::string> words = wordsOf(band.sets);
+        EXPECT_EQ(static_cast<std::size_t>(band.result.wordTotal), words.size());
+        EXPECT_TRUE(
+            std::includes(wholeWords.begin(), wholeWords.end(), words.begin(), words.end()));
+        EXPECT_TRUE(std::includes(words.begin(), words.end(), narrower.begin(), narrower.end()));
+        EXPECT_GT(words.size(), narrower.size());
+        EXPECT_LT(words.size(), wholeWords.size());
+        narrower = words;
+    }
+}
+
 // The loader stops after the tenth ending, so a stray eleventh item would go unseen there.
 TEST(Course, EndingsFilesHoldExactlyTenItems)
 {
@@ -458,15 +575,18 @@ TEST(Course, FilesAreCodePage1252WithCrLfLines)
 {
     const QDir dir(courseDir());
     QStringList named = dir.entryList({u"*.ind"_s}, QDir::Files);
-    ASSERT_EQ(named.size(), 1 + static_cast<qsizetype>(std::size(declensionIndexes)));
+    ASSERT_EQ(named.size(),
+              1 + static_cast<qsizetype>(std::size(declensionIndexes) + std::size(bandIndexes)));
     QStringList setFiles;
-    for (const auto &line : indexLines(u"Latein.ind"_s))
-        setFiles << line[0] << line[2];
+    for (const QString &index : named) {
+        for (const auto &line : indexLines(index))
+            setFiles << line[0] << line[2];
+    }
+    setFiles.removeDuplicates();
     named << setFiles;
 
     // No set file lies in the folder unnamed, where no index would load it.
     QStringList present = dir.entryList({u"*.txt"_s}, QDir::Files);
-    present.removeAll(u"CMakeLists.txt"_s);
     setFiles.sort();
     present.sort();
     EXPECT_EQ(setFiles.join(u'\n').toStdString(), present.join(u'\n').toStdString());

@@ -46,12 +46,10 @@ install_into_prefix
 
 [[ -x $program_dir/beugungstraining ]] || fail "no program in $program_dir"
 shopt -s nullglob
-course=()
-for f in "$BEUGUNG_SOURCE_DIR"/course/*.ind "$BEUGUNG_SOURCE_DIR"/course/*.txt; do
-    [[ $(basename "$f") == CMakeLists.txt ]] || course+=("$f")
-done
-((${#course[@]} > 0)) || fail "no course files in the source tree"
-[[ -e $BEUGUNG_SOURCE_DIR/course/Latein.ind ]] || fail "the source tree has no course/Latein.ind"
+# The course as the build made it from course/Wortschatz.txt.
+course=("$BEUGUNG_BUILD_DIR"/kurs/*.ind "$BEUGUNG_BUILD_DIR"/kurs/*.txt)
+((${#course[@]} > 0)) || fail "no course files in the build tree"
+[[ -e $BEUGUNG_BUILD_DIR/kurs/Latein.ind ]] || fail "the build tree has no kurs/Latein.ind"
 for f in "${course[@]}"; do
     cmp -s "$f" "$program_dir/$(basename "$f")" || fail "$(basename "$f") not installed unchanged"
 done

@@ -19,15 +19,5 @@ step "the trainer loads it without a message"
 answer_dialog "$E2E_TMP/Kurs/lektion-12.ind"
 win=$(wait_window "Vindo - Beugungstraining (62 Vokabeln geladen)")
 
-step "a wrong answer, its correction, the next question"
-keys "$win" F5
-type_text "$win" falsch
-keys "$win" Return F7 F5
-screenshot "$win" "$BEUGUNG_E2E_ARTIFACTS/$TEST_NAME.png"
-
-step "Esc closes the trainer and writes the row: 0 of 3 points"
-keys "$win" Escape
-wait_program_end
-check_narrow_heading "$BILANZ"
-check_score_row "$BILANZ" "$(narrow_heading | wc -c)" 0 3
+wrong_answer_corrected_then_close "$win"
 step "passed"

@@ -303,3 +303,19 @@ start_with_one_right_answer() {
     keys "$win" F3 Return
     wait_keys_handled "$win"
 }
+
+# On a loaded course in window $1: a wrong answer, its correction and the next question (the
+# screen saved as $TEST_NAME.png), then Esc, which must write one row of 0 of 3 points.
+wrong_answer_corrected_then_close() {
+    step "a wrong answer, its correction, the next question"
+    keys "$1" F5
+    type_text "$1" falsch
+    keys "$1" Return F7 F5
+    screenshot "$1" "$BEUGUNG_E2E_ARTIFACTS/$TEST_NAME.png"
+
+    step "Esc closes the trainer and writes the row: 0 of 3 points"
+    keys "$1" Escape
+    wait_program_end
+    check_narrow_heading "$BILANZ"
+    check_score_row "$BILANZ" "$(narrow_heading | wc -c)" 0 3
+}

@@ -31,7 +31,7 @@ for d in qt6-translations-l10n fonts-liberation libqt6widgets6 libqt6gui6 libc6;
 done
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
-course=$(cd "$BEUGUNG_SOURCE_DIR/course" && ls -- *.ind *.txt | grep -vx CMakeLists.txt | sort)
+course=$(cd "$BEUGUNG_BUILD_DIR/kurs" && ls -- *.ind *.txt | sort) # built from course/Wortschatz.txt
 program_folder=$(sed -n 's|^/usr/lib/beugungstraining/\(..*\)$|\1|p' <<<"$listing" | sort)
 [[ $program_folder == "$(printf '%s\n' beugungstraining $course | sort)" ]] ||
     fail "the program folder holds: $program_folder"

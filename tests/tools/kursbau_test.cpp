@@ -169,7 +169,7 @@ TEST_F(Kursbau, WritesTheBundledCoursesSetsInCodePage1252WithCrLf)
                          "gens,gent,f", "arx,arc,f", "# Ende"}));
 }
 
-// The bundled course's 473 nouns, written as dictionary lines (nominative, genitive, gender), come
+// The bundled course's 590 nouns, written as dictionary lines (nominative, genitive, gender), come
 // out as the bundled course itself: every set, stem and gender the same, byte for byte.
 TEST_F(Kursbau, TheBundledCoursesNounsAsDictionaryLinesGiveTheBundledCourse)
 {

@@ -31,6 +31,7 @@ const QHash<QString, LexiconSlip> &lexiconSlips()
 {
     static const QHash<QString, LexiconSlip> slips{
         {u"hiems"_s, {GenderCode::Feminine, {}, {}}},
+        {u"vertex"_s, {GenderCode::Masculine, {}, {}}},
         {u"arx"_s, {{}, {}, {{7, {u"arcium"_s}}}}},
         {u"pulvinar"_s, {{}, u"animal"_s, {}}},
         {u"venter"_s, {{}, {}, {{7, {u"ventrium"_s}}}}},
