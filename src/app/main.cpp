@@ -4,6 +4,7 @@
 #include "drill/random_source.h"
 #include "drill/session_end.h"
 #include "drill/trainer.h"
+#include "scorelog/answer_log.h"
 #include "scorelog/locale_clock.h"
 #include "scorelog/score_log.h"
 #include "scorelog/score_log_location.h"
@@ -38,11 +39,15 @@ int main(int argc, char *argv[])
     ClockSeededRandom random;
     LocaleClock clock;
     ScoreLog scoreLog(logFolder, clock);
+    AnswerLog answerLog(logFolder, clock);
     bool ended = false;
-    Trainer trainer(window, prompts, random, scoreLog, programFolder, [&ended] {
-        ended = true;
-        QCoreApplication::exit(0);
-    });
+    Trainer trainer(
+        window, prompts, random, scoreLog, programFolder,
+        [&ended] {
+            ended = true;
+            QCoreApplication::exit(0);
+        },
+        &answerLog);
     connectCommands(window, trainer);
     SessionEnd sessionEnd([&window] { window.close(); },
                           [&trainer] { trainer.writeScoreLineAtExit(); });

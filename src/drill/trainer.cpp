@@ -2,6 +2,7 @@
 #include "drill/trainer.h"
 
 #include "drill/random_source.h"
+#include "scorelog/answer_log.h"
 #include "scorelog/score_log.h"
 #include "ui/frm_haupt.h"
 #include "ui/prompts.h"
@@ -11,9 +12,10 @@
 using namespace Qt::StringLiterals;
 
 Trainer::Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
-                 QString programFolder, std::function<void()> endProcess)
+                 QString programFolder, std::function<void()> endProcess, AnswerLog *answerLog)
     : m_window(window), m_prompts(prompts), m_random(random), m_scoreLog(scoreLog),
-      m_programFolder(std::move(programFolder)), m_endProcess(std::move(endProcess))
+      m_programFolder(std::move(programFolder)), m_endProcess(std::move(endProcess)),
+      m_answerLog(answerLog)
 {
 }
 
@@ -46,7 +48,12 @@ std::optional<QString> Trainer::writeScoreLineOnce()
     if (m_scoreLineWritten)
         return std::nullopt;
     m_scoreLineWritten = true;
-    return m_scoreLog.appendScoreLine(m_window.lblPunkte->text(), m_window.lblMaxPunkte->text());
+    std::optional<QString> failure =
+        m_scoreLog.appendScoreLine(m_window.lblPunkte->text(), m_window.lblMaxPunkte->text());
+    // The answers go with the score row, whether or not that could be written.
+    if (const std::optional<QString> answers = m_answerLog ? m_answerLog->writeRun() : std::nullopt)
+        failure = failure ? *failure + u"\n\n"_s + *answers : *answers;
+    return failure;
 }
 
 void Trainer::end()

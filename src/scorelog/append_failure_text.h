@@ -6,5 +6,6 @@
 #include <QString>
 
 // The German message for a score row that could not be written to `path`: the file, the reason in
-// plain words, and whether the file's old content is as it was.
-QString appendFailureText(const QString &path, const AppendFailure &failure);
+// plain words, and whether the file's old content is as it was. `subject` says what was lost.
+QString appendFailureText(const QString &path, const AppendFailure &failure,
+                          const QString &subject = QStringLiteral("Die Punkte dieses Laufs"));
