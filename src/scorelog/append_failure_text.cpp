@@ -86,8 +86,7 @@ QString reason(const QString &path, const AppendFailure &failure)
 
 } // namespace
 
-QString appendFailureText(const QString &path, const AppendFailure &failure,
-                          const QString &subject)
+QString appendFailureText(const QString &path, const AppendFailure &failure, const QString &subject)
 {
     QString text = u"%1 konnten nicht in die Datei „%2“ geschrieben werden: %3."_s.arg(
         subject, path, reason(path, failure));

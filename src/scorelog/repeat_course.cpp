@@ -108,7 +108,8 @@ private:
 
 void syncFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -255,8 +256,8 @@ std::vector<CourseFile> repeatCourseFiles(const std::vector<RepeatWord> &words)
         for (const QString &ending : group.first->endings)
             endings += exerciseItem(ending) + u"\r\n"_s;
         files.push_back({endingsName, exerciseFileBytes(endings)});
-        for (std::size_t start = 0; start < group.words.size() && lines < maxSets &&
-                                    wordsWritten < 32767;
+        for (std::size_t start = 0;
+             start < group.words.size() && lines < maxSets && wordsWritten < 32767;
              start += DeclensionSet::maxWords) {
             const QString wordsName = numbered(u"Woerter"_s, ++lines);
             QString list;
@@ -346,7 +347,7 @@ std::optional<QString> updateRepeatCourse(const QString &folder, const QString &
                                           const std::vector<AnswerRecord> &answers)
 {
     const FileLock lock(lockPath);
-    const auto pathOf = [&folder](const QString &name) { return folder + u'/' + name; };
+    const auto pathOf = [&folder](const QString &name) -> QString { return folder + u'/' + name; };
 
     RepeatState state;
     const QString statePath = pathOf(repeatStateFileName);
@@ -390,10 +391,9 @@ std::optional<QString> updateRepeatCourse(const QString &folder, const QString &
     for (const CourseFile &file : course)
         next.files.push_back({file.name, sha256(file.bytes), found.value(file.name).hash});
     for (const WrittenFile &file : state.files)
-        if (found.contains(file.name) && std::none_of(course.cbegin(), course.cend(),
-                                                      [&](const CourseFile &wanted) {
-                                                          return wanted.name == file.name;
-                                                      }))
+        if (found.contains(file.name) &&
+            std::none_of(course.cbegin(), course.cend(),
+                         [&](const CourseFile &wanted) { return wanted.name == file.name; }))
             next.files.push_back({file.name, {}, found.value(file.name).hash});
 
     const QString courseFolder = pathOf(repeatCourseFolderName);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drill/trainer.h"
+#include "scorelog/answer_log.h"
 #include "scorelog/score_log.h"
 #include "support/fakes.h"
 #include "support/temp_files.h"
@@ -13,16 +14,28 @@
 // The real window with the real commands wired to it, its modal windows, random values and
 // clock answered by the test, and its program folder a temporary one.
 struct TrainerHarness {
+    // With `logAnswers`, the checks go to Antworten.txt and the repeat course in the folder too.
+    explicit TrainerHarness(bool logAnswers = false) : logsAnswers(logAnswers)
+    {
+        connectCommands(window, trainer);
+    }
+
+    bool logsAnswers;
     TempFolder folder;
     FakePrompts prompts;
     ScriptedRandom random;
     FixedClock clock;
     ScoreLog scoreLog{folder.path(), clock};
+    AnswerLog answerLog{folder.path(), clock};
     frmHaupt window;
     int processEnds = 0;
-    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [this] { ++processEnds; }};
-
-    TrainerHarness() { connectCommands(window, trainer); }
+    Trainer trainer{window,
+                    prompts,
+                    random,
+                    scoreLog,
+                    folder.path(),
+                    [this] { ++processEnds; },
+                    logsAnswers ? &answerLog : nullptr};
 
     // Start-up with the dialog answered by `indexPath` (empty: cancelled), then the window shown
     // and active, so keys and focus behave as on a desktop.
