@@ -3,6 +3,7 @@
 
 #include "run_summary.h"
 #include "scorelog/answer_log.h"
+#include "tools/shared/terminal_text.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -162,7 +163,8 @@ QString answerSummary(const QStringList &logNames, const AnswerStats &stats)
     std::vector<Set> sets;
     qsizetype width = 20;
     for (auto it = stats.perSet.cbegin(); it != stats.perSet.cend(); ++it) {
-        sets.push_back({fieldText(it.key()), it.value()});
+        // Escaped before it is padded, so the columns stay in line.
+        sets.push_back({escapedForTerminal(fieldText(it.key())), it.value()});
         width = std::max(width, std::min<qsizetype>(sets.back().name.size(), 40));
     }
     // "Satz 2" before "Satz 10", as a teacher reads them.
