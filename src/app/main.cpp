@@ -35,7 +35,11 @@ int main(int argc, char *argv[])
     const QString logFolder = QFileInfo(logPath).path();
     ensureScoreLogFolder(logFolder); // the user's data folder on the first run
     frmHaupt window;
-    QtPrompts prompts(&window);
+    // Where the log is not beside the program, the dialog offers its folder, with the repeat
+    // course, in its side bar.
+    const bool logBesideProgram =
+        QFileInfo(logFolder).canonicalFilePath() == QFileInfo(programFolder).canonicalFilePath();
+    QtPrompts prompts(&window, logBesideProgram ? QString() : logFolder);
     ClockSeededRandom random;
     LocaleClock clock;
     ScoreLog scoreLog(logFolder, clock);
