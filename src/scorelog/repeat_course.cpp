@@ -50,8 +50,7 @@ QString keyOf(const AnswerRecord &answer)
 QByteArray exerciseFileBytes(const QString &text)
 {
     const QByteArray cp1252 = encodeCodePage1252(text);
-    if (decodeCodePage1252(cp1252) == text &&
-        exerciseEncoding(cp1252).encoding == TextEncoding::CodePage1252)
+    if (decodeExerciseText(cp1252) == text)
         return cp1252;
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }

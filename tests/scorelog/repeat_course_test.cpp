@@ -177,6 +177,8 @@ TEST(RepeatCourse, LoadsWithTheOriginalsNamesEndingsAndForms)
 
     // Code page 1252 where it holds the text, UTF-8 where it does not; CR LF throughout.
     EXPECT_TRUE(log.read(u"Wiederholung/Woerter-001.txt"_s).contains("po\xEBta,po\xEBt,m\r\n"));
+    EXPECT_EQ(log.read(u"Wiederholung/Endungen-001.txt"_s),
+              crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as", "is"}));
     EXPECT_TRUE(log.read(u"Wiederholung/Woerter-002.txt"_s).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(log.read(u"Wiederholung.ind"_s).left(60),
               "Wiederholung\\Endungen-001.txt,\"a-Deklination, Feminina und p");
