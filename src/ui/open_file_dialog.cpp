@@ -130,6 +130,10 @@ void OpenFileDialog::addSidebarFolder(const QString &folder, const QString &labe
     connect(sidebar->model(), &QAbstractItemModel::dataChanged, this,
             &OpenFileDialog::labelSidebarFolder);
     labelSidebarFolder();
+    // Wide enough for the whole name: the side bar is narrow by default.
+    sidebar->setMinimumWidth(std::max(sidebar->minimumWidth(),
+                                      sidebar->fontMetrics().horizontalAdvance(label) +
+                                          sidebar->iconSize().width() + 40));
 }
 
 void OpenFileDialog::labelSidebarFolder()

@@ -95,11 +95,20 @@ check_answers "$data/Antworten.txt"
 
 step "run 2 of the pupil: the repeat course loads from the data folder"
 start_program
-# The side bar lists the data folder as "Meine Ergebnisse" (seen in the screenshot).
+# The side bar lists the data folder as "Meine Ergebnisse", its third entry: one click there,
+# then a double click on Wiederholung.ind, the second file in it (after the folder Wiederholung).
 dialog=$(wait_window "Index-Datei laden...")
 screenshot "$dialog" "$BEUGUNG_E2E_ARTIFACTS/$TEST_NAME-dialog.png"
-type_text "$dialog" "$data/Wiederholung.ind"
-keys "$dialog" Return
+xdotool windowfocus --sync "$dialog"
+xdotool mousemove --window "$dialog" 80 106 click 1
+# The folder's listing arrives a moment later: until it does, the double click hits empty space.
+deadline=$((SECONDS + E2E_DEADLINE))
+while xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; do
+    ((SECONDS < deadline)) || fail "Wiederholung.ind could not be opened from \"Meine Ergebnisse\""
+    screenshot "$dialog" "$BEUGUNG_E2E_ARTIFACTS/$TEST_NAME-results-folder.png"
+    xdotool mousemove --window "$dialog" 240 88 click --repeat 2 --delay 80 1
+    sleep 0.2
+done
 wait_window "Vindo - Beugungstraining (1 Vokabeln geladen)" >/dev/null
 keys "$win" Escape
 wait_program_end
