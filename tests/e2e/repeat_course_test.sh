@@ -105,8 +105,8 @@ xdotool mousemove --window "$dialog" 80 106 click 1
 deadline=$((SECONDS + E2E_DEADLINE))
 while xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; do
     ((SECONDS < deadline)) || fail "Wiederholung.ind could not be opened from \"Meine Ergebnisse\""
-    screenshot "$dialog" "$BEUGUNG_E2E_ARTIFACTS/$TEST_NAME-results-folder.png"
-    xdotool mousemove --window "$dialog" 240 88 click --repeat 2 --delay 80 1
+    # The dialog may close between the look and the click.
+    xdotool mousemove --window "$dialog" 240 88 click --repeat 2 --delay 80 1 2>/dev/null || true
     sleep 0.2
 done
 wait_window "Vindo - Beugungstraining (1 Vokabeln geladen)" >/dev/null
