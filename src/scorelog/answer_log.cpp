@@ -155,7 +155,8 @@ std::optional<QString> AnswerLog::writeRun()
     if (const std::optional<AppendFailure> failure =
             appendDurably(QFile::encodeName(path()), answerLogHeading(), lines, m_calls))
         return appendFailureText(path(), *failure, u"Die Antworten dieses Laufs"_s);
-    std::optional<QString> repeatFailure = updateRepeatCourse(m_folder, path(), m_answers);
+    std::optional<QString> repeatFailure =
+        updateRepeatCourse(m_folder, m_folder + u'/' + repeatLockFileName, m_answers);
     m_answers.clear();
     return repeatFailure;
 }

@@ -9,13 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QSaveFile>
-#include <QThread>
-#include <cerrno>
+
+#ifndef Q_OS_WIN
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -76,43 +76,18 @@ QString fieldText(const QByteArray &field)
     return answerLogFieldText(QString::fromUtf8(field));
 }
 
-// Holds an exclusive lock on a file for its lifetime. Another program's lock is waited for a few
-// seconds only: the update then goes ahead, as the window is closing.
-class FileLock {
-public:
-    explicit FileLock(const QString &path)
-    {
-        m_fd = ::open(QFile::encodeName(path).constData(),
-                      O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        struct stat st {};
-        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return;
-        for (int i = 0; i < 300; ++i) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
-                return;
-            QThread::msleep(10);
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileLock(const FileLock &) = delete;
-    FileLock &operator=(const FileLock &) = delete;
-
-private:
-    int m_fd = -1;
-};
-
-void syncFolder(const QString &folder)
+// A new name in a folder lasts a crash only once the folder itself is on the disk. Windows keeps
+// a folder's names with its files.
+void syncFolder([[maybe_unused]] const QString &folder)
 {
+#ifndef Q_OS_WIN
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+#endif
 }
 
 QString notOursText(const QString &path)
@@ -147,11 +122,10 @@ struct OnDisk {
 OnDisk lookAt(const QString &path)
 {
     OnDisk found;
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return found;
-    found.exists = true;
-    found.regular = S_ISREG(st.st_mode);
+    const QFileInfo info(path);
+    found.exists = info.exists() || info.isSymLink();
+    // A link is never the trainer's: it writes files.
+    found.regular = info.isFile() && !info.isSymLink();
     if (!found.regular)
         return found;
     QFile file(path);
@@ -345,7 +319,11 @@ std::optional<RepeatState> parseRepeatState(const QByteArray &bytes)
 std::optional<QString> updateRepeatCourse(const QString &folder, const QString &lockPath,
                                           const std::vector<AnswerRecord> &answers)
 {
-    const FileLock lock(lockPath);
+    // Two trainers ending at once take turns; one that cannot lock (another program holds the
+    // lock for long, a folder that takes no new file) goes ahead, as the window is closing.
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(30000);
+    (void)lock.tryLock(3000);
     const auto pathOf = [&folder](const QString &name) -> QString { return folder + u'/' + name; };
 
     RepeatState state;

@@ -16,6 +16,8 @@ inline const QString repeatCourseFolderName = QStringLiteral("Wiederholung");
 // What the course holds, and which of its files the trainer wrote: read back at each update, so
 // the ever-growing answer log is never read again.
 inline const QString repeatStateFileName = QStringLiteral("Wiederholung/Stand.txt");
+// Held while the course is rewritten, beside it.
+inline const QString repeatLockFileName = QStringLiteral(".Wiederholung.lock");
 
 // A word still to repeat. A word is its nominative, stem, gender and its set's ten endings; the
 // set's name goes with it into the course.
@@ -71,7 +73,7 @@ std::optional<RepeatState> parseRepeatState(const QByteArray &bytes);
 // Applies `answers` to the repeat course in `folder` and rewrites its files: each under a
 // temporary name, renamed into place; removed when no word is left. A file the trainer did not
 // write (or that was changed since) is never overwritten nor removed: then nothing is written and
-// the German reason comes back. Holds a lock on `lockPath` (the answer log) meanwhile, so two
-// trainers that end at once both count.
+// the German reason comes back. Holds the lock file `lockPath` meanwhile, so two trainers that end
+// at once both count.
 std::optional<QString> updateRepeatCourse(const QString &folder, const QString &lockPath,
                                           const std::vector<AnswerRecord> &answers);

@@ -102,6 +102,11 @@ TEST(AnswerLog, EachOutcomeOfTheCheckGivesItsLine)
                     answer.line + "\r\n";
     EXPECT_EQ(t.folder.read(u"Antworten.txt"_s), expected);
     EXPECT_EQ(t.window.lblPunkte->text(), u"7"_s);
+    // Beside the course: the two logs and the repeat course, nothing left behind.
+    EXPECT_EQ(QDir(t.folder.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{u"Antworten.txt"_s, u"Bilanz.txt"_s, u"Wiederholung"_s,
+                           u"Wiederholung.ind"_s, u"a.txt"_s, u"k.ind"_s, u"w.txt"_s}));
     // Bilanz.txt is as it always was.
     EXPECT_TRUE(t.folder.read(u"Bilanz.txt"_s)
                     .endsWith("| 21.12.2023 |  14:05:09  |      7     |     18    |\r\n"));

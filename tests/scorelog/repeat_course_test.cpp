@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -161,7 +162,7 @@ TEST(RepeatCourse, LoadsWithTheOriginalsNamesEndingsAndForms)
     Original original;
     ASSERT_EQ(original.sets.size(), 2u);
     TempFolder log;
-    ASSERT_EQ(updateRepeatCourse(log.path(), log.filePath(u"Antworten.txt"_s),
+    ASSERT_EQ(updateRepeatCourse(log.path(), log.filePath(u".Wiederholung.lock"_s),
                                  original.wrongAnswersToAll()),
               std::nullopt);
     // The original may move away: the repeat course holds copies.
@@ -191,7 +192,7 @@ TEST(RepeatCourse, AWordFileHoldsAtMost255Words)
         answers.push_back(answer(
             {u"w"_s + QString::number(i), u"s"_s + QString::number(i), GenderCode::Neuter}, 1));
     TempFolder log;
-    ASSERT_EQ(updateRepeatCourse(log.path(), log.filePath(u"Antworten.txt"_s), answers),
+    ASSERT_EQ(updateRepeatCourse(log.path(), log.filePath(u".Wiederholung.lock"_s), answers),
               std::nullopt);
     DeclensionSets repeated;
     const LoadResult result = loadIndexFile(log.filePath(u"Wiederholung.ind"_s), repeated);
@@ -206,7 +207,7 @@ TEST(RepeatCourse, AWordFileHoldsAtMost255Words)
 TEST(RepeatCourse, IsRemovedWhenNothingIsLeftAndKeepsWhatItDidNotWrite)
 {
     TempFolder log;
-    const QString lock = log.filePath(u"Antworten.txt"_s);
+    const QString lock = log.filePath(u".Wiederholung.lock"_s);
     ASSERT_EQ(updateRepeatCourse(log.path(), lock, {answer(rosa, 0), answer(nauta, 0)}),
               std::nullopt);
     log.write(u"Wiederholung/eigene.txt"_s, "meins");
@@ -259,7 +260,7 @@ TEST(RepeatCourse, NeverOverwritesAFileItDidNotWrite)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder log;
-        const QString lock = log.filePath(u"Antworten.txt"_s);
+        const QString lock = log.filePath(u".Wiederholung.lock"_s);
         ASSERT_EQ(updateRepeatCourse(log.path(), lock, {answer(rosa, 0)}), std::nullopt);
         c.before(log);
         const auto snapshot = [&log] {
@@ -284,7 +285,7 @@ TEST(RepeatCourse, NeverOverwritesAFileItDidNotWrite)
 TEST(RepeatCourse, AFileLeftFromAnInterruptedUpdateIsStillItsOwn)
 {
     TempFolder log;
-    const QString lock = log.filePath(u"Antworten.txt"_s);
+    const QString lock = log.filePath(u".Wiederholung.lock"_s);
     ASSERT_EQ(updateRepeatCourse(log.path(), lock, {answer(rosa, 0)}), std::nullopt);
     const QByteArray firstList = log.read(u"Wiederholung/Woerter-001.txt"_s);
     ASSERT_EQ(updateRepeatCourse(log.path(), lock, {answer(nauta, 0)}), std::nullopt);
@@ -294,6 +295,39 @@ TEST(RepeatCourse, AFileLeftFromAnInterruptedUpdateIsStillItsOwn)
     DeclensionSets repeated;
     ASSERT_FALSE(loadIndexFile(log.filePath(u"Wiederholung.ind"_s), repeated).failure);
     ASSERT_EQ(repeated.at(0).wordCount(), 2);
+}
+
+// Two trainers closing at once in one folder: each update reads the other's result, none is lost.
+TEST(RepeatCourse, TwoTrainersEndingAtOnceBothCount)
+{
+    TempFolder log;
+    const auto wordsOf = [](const QString &prefix) {
+        std::vector<AnswerRecord> answers;
+        for (int i = 0; i < 40; ++i)
+            answers.push_back(answer({prefix + QString::number(i), prefix, GenderCode::Neuter}, 0));
+        return answers;
+    };
+    const QString lock = log.filePath(u".Wiederholung.lock"_s);
+    std::vector<std::optional<QString>> failures(2);
+    std::thread first([&] {
+        for (int run = 0; run < 5; ++run)
+            if (!failures[0])
+                failures[0] = updateRepeatCourse(log.path(), lock, wordsOf(u"a%1-"_s.arg(run)));
+    });
+    std::thread second([&] {
+        for (int run = 0; run < 5; ++run)
+            if (!failures[1])
+                failures[1] = updateRepeatCourse(log.path(), lock, wordsOf(u"b%1-"_s.arg(run)));
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(failures[0], std::nullopt);
+    EXPECT_EQ(failures[1], std::nullopt);
+    DeclensionSets repeated;
+    const LoadResult result = loadIndexFile(log.filePath(u"Wiederholung.ind"_s), repeated);
+    ASSERT_FALSE(result.failure.has_value());
+    EXPECT_EQ(result.wordTotal, 400);
+    EXPECT_FALSE(QFileInfo::exists(lock));
 }
 
 TEST(RepeatState, ReadsBackWhatItWrites)
