@@ -15,6 +15,8 @@ if $with_tests; then
     packages+=(collatinus)
     # The screen-reader test: a session bus, the accessibility bus and its Python client.
     packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+    # bench/answer_report.sh measures bilanz-diagramm's time and peak memory with it.
+    packages+=(time)
 fi
 # `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
 if [[ "${1:-}" == "--deb" ]]; then
