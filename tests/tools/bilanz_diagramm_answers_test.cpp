@@ -84,8 +84,9 @@ TEST(BilanzDiagrammAnswers, ACLassesLogsGiveRatesPerCaseAndSetAndTheWordsMissedM
         out.contains(u"  a-Deklination               4 Antworten         3 falsch   75,0 %\n"_s));
     EXPECT_TRUE(
         out.contains(u"  o\\x1b[2J                    1 Antworten         0 falsch    0,0 %\n"_s));
-    EXPECT_TRUE(out.contains(u"Am häufigsten verfehlt:\n  „rosa“ (a-Deklination): 3 von 4 falsch; "
-                             u"gegeben: „rosorum“ 2×, „rosis“ (m) 1×\n\n"_s))
+    EXPECT_TRUE(
+        out.contains(u"Am häufigsten verfehlt:\n  „rosa“ (a-Deklination): 3 von 4 falsch; "
+                     u"gegeben: „rosorum“ (Genitiv Plural) 2×, „rosis“ (Dativ Plural, m) 1×\n\n"_s))
         << out.toStdString();
     EXPECT_TRUE(out.contains(u"Nicht lesbare Zeilen: 1 ("_s + ben + u", Zeile 4)\n"_s));
     EXPECT_FALSE(run.out.contains('\x1b'));

@@ -120,7 +120,9 @@ void AnswerStats::addLine(const QString &logName, qint64 lineNumber, QByteArrayV
         word.nominative = nominative.toByteArray();
     }
     ++word.count.wrong;
-    QByteArray given = fields[8].toByteArray();
+    // The case, the form typed and, when it was wrong, the gender ticked.
+    QByteArray given(1, static_cast<char>('0' + caseIndex));
+    given.append(fields[8]);
     if (!genderRight)
         given.append('\t').append(fields[9]);
     ++word.given[given];
@@ -165,7 +167,7 @@ QString answerSummary(const QStringList &logNames, const AnswerStats &stats)
     for (auto it = stats.perSet.cbegin(); it != stats.perSet.cend(); ++it) {
         // Escaped before it is padded, so the columns stay in line.
         sets.push_back({escapedForTerminal(fieldText(it.key())), it.value()});
-        width = std::max(width, std::min<qsizetype>(sets.back().name.size(), 40));
+        width = std::max(width, std::min<qsizetype>(sets.back().name.size(), 50));
     }
     // "Satz 2" before "Satz 10", as a teacher reads them.
     QCollator collator(QLocale(QLocale::German, QLocale::Germany));
@@ -206,14 +208,15 @@ QString answerSummary(const QStringList &logNames, const AnswerStats &stats)
         });
         QStringList shown;
         for (std::size_t g = 0; g < given.size() && g < givenShown; ++g) {
-            const qsizetype tab = given[g].first.indexOf('\t');
-            QString answer = quote(fieldText(
-                QByteArrayView(given[g].first).first(tab < 0 ? given[g].first.size() : tab)));
+            const QByteArrayView key(given[g].first);
+            const qsizetype tab = key.indexOf('\t');
+            const QByteArrayView typed = key.sliced(1, (tab < 0 ? key.size() : tab) - 1);
+            QString detail = answerCaseNames()[static_cast<std::size_t>(key.front() - '0')];
             if (tab >= 0) {
-                const QString ticked = fieldText(QByteArrayView(given[g].first).sliced(tab + 1));
-                answer += u" ("_s + (ticked.isEmpty() ? u"kein Geschlecht"_s : ticked) + u')';
+                const QString ticked = fieldText(key.sliced(tab + 1));
+                detail += u", "_s + (ticked.isEmpty() ? u"kein Geschlecht"_s : ticked);
             }
-            shown << answer + u" %1×"_s.arg(given[g].second);
+            shown << u"%1 (%2) %3×"_s.arg(quote(fieldText(typed)), detail).arg(given[g].second);
         }
         if (given.size() > givenShown)
             shown << u"…"_s;

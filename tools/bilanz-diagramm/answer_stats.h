@@ -20,7 +20,7 @@ struct MissedWord {
     QByteArray setName; // fields as Antworten.txt holds them, escaped
     QByteArray nominative;
     AnswerCount count;
-    QHash<QByteArray, qint64> given; // "typed form\tticked genders" -> how often
+    QHash<QByteArray, qint64> given; // case digit, typed form, "\t" ticked genders -> how often
 };
 
 // Figures over one or more answer logs (a pupil's, or a class's side by side). Fields are kept as
