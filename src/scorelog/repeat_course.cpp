@@ -332,8 +332,10 @@ std::optional<QString> updateRepeatCourse(const QString &folder, const QString &
     if (stateOnDisk.exists) {
         QFile file(statePath);
         std::optional<RepeatState> read;
-        if (stateOnDisk.regular && file.open(QIODevice::ReadOnly))
-            read = parseRepeatState(file.readAll());
+        // Far above any state a course can carry (a course loads at most 64 MiB of files).
+        constexpr qint64 stateLimit = qint64(64) << 20;
+        if (stateOnDisk.regular && file.open(QIODevice::ReadOnly) && file.size() <= stateLimit)
+            read = parseRepeatState(file.read(stateLimit + 1));
         if (!read)
             return notOursText(statePath);
         state = std::move(*read);
