@@ -282,6 +282,18 @@ TEST(RepeatCourse, NeverOverwritesAFileItDidNotWrite)
     }
 }
 
+TEST(RepeatCourse, AFolderThatCannotBeMadeIsNamed)
+{
+    TempFolder log;
+    log.write(u"Wiederholung"_s, "eine Datei");
+    EXPECT_EQ(
+        updateRepeatCourse(log.path(), log.filePath(u".Wiederholung.lock"_s), {answer(rosa, 0)}),
+        u"Die Wiederholung (Wiederholung.ind) konnte nicht vollständig geschrieben werden: "
+        u"Datei „%1“: der Ordner lässt sich nicht anlegen."_s.arg(log.filePath(u"Wiederholung"_s)));
+    EXPECT_EQ(log.read(u"Wiederholung"_s), "eine Datei");
+    EXPECT_FALSE(QFileInfo::exists(log.filePath(u"Wiederholung.ind"_s)));
+}
+
 TEST(RepeatCourse, AFileLeftFromAnInterruptedUpdateIsStillItsOwn)
 {
     TempFolder log;
