@@ -52,7 +52,9 @@ QString answerLogField(QStringView text)
             field += u"\\n"_s;
             break;
         default:
-            if (u < 0x20 || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029)
+            // U+FEFF too: a field that starts with it would lose it to a reader taking it for a
+            // byte-order mark.
+            if (u < 0x20 || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029 || u == 0xfeff)
                 field += hexEscape(u);
             else
                 field += c;

@@ -47,8 +47,9 @@ QByteArray answerLogHeading();
 QByteArray answerLogLine(const AnswerRecord &record);
 
 // A text as one field of a line: "\" "TAB" CR LF and the other control characters become "\\",
-// "\t", "\r", "\n" and "\xNN" (U+2028 and U+2029 "\u2028", "\u2029"), so no field splits a line or
-// a column. A text that a spreadsheet would take for a formula (it starts with "=", "+", "-" or
+// "\t", "\r", "\n" and "\xNN" (U+2028, U+2029 and U+FEFF "\u2028", "\u2029", "\ufeff"), so no field
+// splits a line or a column, or loses its first character to a byte-order mark. A text that a
+// spreadsheet would take for a formula (it starts with "=", "+", "-" or
 // "@") and one that starts with "'" get a "'" in front, which answerLogFieldText takes off again.
 QString answerLogField(QStringView text);
 // The text of a field as answerLogField wrote it.

@@ -190,7 +190,9 @@ QString exerciseItem(const QString &text)
     if (text.contains(u'"'))
         return text;
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    if (text.contains(u',') || (!text.isEmpty() && (blank(text.front()) || blank(text.back()))))
+    // U+FEFF at the start of a file would be taken for its byte-order mark.
+    if (text.contains(u',') || (!text.isEmpty() && (blank(text.front()) || blank(text.back()) ||
+                                                    text.front() == QChar(0xfeff))))
         return u'"' + text + u'"';
     return text;
 }

@@ -150,6 +150,7 @@ TEST(AnswerLogField, EscapesWhatWouldSplitALineOrBecomeAFormula)
         {u"C:\\x"_s, u"C:\\\\x"_s},
         {u"\x1b[31m"_s, u"\\x1b[31m"_s},
         {u"a\u2028b\u0085"_s, u"a\\u2028b\\x85"_s},
+        {u"\ufeffo"_s, u"\\ufeffo"_s},
         {u"=HYPERLINK(1)"_s, u"'=HYPERLINK(1)"_s},
         {u"+1"_s, u"'+1"_s},
         {u"@x"_s, u"'@x"_s},

@@ -185,6 +185,29 @@ TEST(RepeatCourse, LoadsWithTheOriginalsNamesEndingsAndForms)
               "Wiederholung\\Endungen-001.txt,\"a-Deklination, Feminina und p");
 }
 
+// U+FEFF is a letter like any other inside an item, but at the start of a file it would be taken
+// for the byte-order mark: the course keeps it either way.
+TEST(RepeatCourse, KeepsAnItemThatStartsWithTheByteOrderMarksCharacter)
+{
+    TempFolder folder;
+    folder.write(u"e.txt"_s, "\xEF\xBB\xBF\"\xEF\xBB\xBF\",ae,ae,am,a,ae,arum,is,as,is\r\n");
+    folder.write(u"w.txt"_s, "\xEF\xBB\xBF\"\xEF\xBB\xBFrosa\",ros,f\r\n");
+    folder.write(u"k.ind"_s, "\xEF\xBB\xBF"
+                             "e.txt,\"\xEF\xBB\xBFa, b\",w.txt\r\n");
+    DeclensionSets original;
+    ASSERT_FALSE(loadIndexFile(folder.filePath(u"k.ind"_s), original).failure);
+    ASSERT_EQ(original.at(0).endings[0], QString(QChar(0xfeff)));
+    TempFolder log;
+    const DeclensionSet &set = original.at(0);
+    ASSERT_EQ(updateRepeatCourse(log.path(), log.filePath(u".Wiederholung.lock"_s),
+                                 {answer(set.words.at(0), 0, false, set.endings, set.name)}),
+              std::nullopt);
+    DeclensionSets repeated;
+    ASSERT_FALSE(loadIndexFile(log.filePath(u"Wiederholung.ind"_s), repeated).failure);
+    ASSERT_EQ(repeated.size(), 1u);
+    expectSameForms(repeated[0], set);
+}
+
 TEST(RepeatCourse, AWordFileHoldsAtMost255Words)
 {
     std::vector<AnswerRecord> answers;

@@ -93,6 +93,22 @@ TEST(BilanzDiagrammAnswers, ACLassesLogsGiveRatesPerCaseAndSetAndTheWordsMissedM
     EXPECT_EQ(QImage(tool.folder.filePath(u"klasse.png"_s)).size(), QSize(1200, 675));
 }
 
+// A line far longer than the trainer writes is counted, never held whole; the lines around it
+// and a last line without its line end are read.
+TEST(BilanzDiagrammAnswers, AnOverlongLineIsCountedAndTheRestRead)
+{
+    Tool tool;
+    const QByteArray right =
+        line(u"a"_s, u"rosa"_s, u"Dativ Plural"_s, u"rosis"_s, u"rosis"_s, u"f"_s, 3);
+    QByteArray log = answerLogHeading() + right + QByteArray(3 << 20, 'x') + "\r\n" + right;
+    log.chop(2);
+    tool.folder.write(u"Antworten.txt"_s, log);
+    const ToolRun run = tool.run({u"--antworten"_s, u"Antworten.txt"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("Antworten.txt: 2 Antworten, davon 0 falsch (0,0 %)\n"));
+    EXPECT_TRUE(run.out.contains("Nicht lesbare Zeilen: 1 (Antworten.txt, Zeile 3)\n"));
+}
+
 TEST(BilanzDiagrammAnswers, WithoutAFileItReadsTheLogBesideTheTrainersBilanz)
 {
     Tool tool;

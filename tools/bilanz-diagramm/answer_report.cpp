@@ -15,12 +15,16 @@
 #include <QImageWriter>
 #include <QProcessEnvironment>
 #include <QSaveFile>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qint64 pieceBytes = qint64(4) << 20;
+// Far longer than any line the trainer writes (twelve fields of at most 1,000 characters, each
+// escaped at most six times over): a longer one is counted as unreadable, never held whole.
+constexpr qsizetype maxLineBytes = qsizetype(1) << 20;
 
 QStringList defaultAnswerLogPaths()
 {
@@ -42,20 +46,32 @@ std::optional<QString> addLogFile(AnswerStats &stats, const QString &path, const
                                                                              file.errorString());
     QByteArray pending;
     qint64 lineNumber = 0;
+    bool overlong = false; // the line being read is past the limit: dropped up to its end
     while (true) {
         const QByteArray piece = file.read(pieceBytes);
         if (piece.isEmpty())
             break;
         pending += piece;
         qsizetype start = 0;
-        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1)
-            stats.addLine(name, ++lineNumber, QByteArrayView(pending).sliced(start, end - start));
+        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1) {
+            if (std::exchange(overlong, false))
+                stats.noteUnreadable(name, ++lineNumber);
+            else
+                stats.addLine(name, ++lineNumber,
+                              QByteArrayView(pending).sliced(start, end - start));
+        }
         pending.remove(0, start);
+        if (pending.size() > maxLineBytes) {
+            overlong = true;
+            pending.clear();
+        }
     }
     if (file.error() != QFileDevice::NoError)
         return u"Fehler: Die Datei %1 kann nicht gelesen werden: %2\n"_s.arg(path,
                                                                              file.errorString());
-    if (!pending.isEmpty())
+    if (overlong)
+        stats.noteUnreadable(name, ++lineNumber);
+    else if (!pending.isEmpty())
         stats.addLine(name, ++lineNumber, pending);
     return std::nullopt;
 }

@@ -89,9 +89,7 @@ void AnswerStats::addLine(const QString &logName, qint64 lineNumber, QByteArrayV
     std::array<QByteArrayView, answerLogColumns> fields;
     const int caseIndex = splitFields(line, fields) ? caseIndexOf(fields[5]) : -1;
     if (caseIndex < 0) {
-        ++unreadable;
-        if (unreadableLines.size() < unreadableNamed)
-            unreadableLines << u"%1, Zeile %2"_s.arg(logName).arg(lineNumber);
+        noteUnreadable(logName, lineNumber);
         return;
     }
     const QByteArrayView setName = fields[3];
@@ -128,17 +126,11 @@ void AnswerStats::addLine(const QString &logName, qint64 lineNumber, QByteArrayV
     ++word.given[given];
 }
 
-void AnswerStats::addLog(const QString &logName, QByteArrayView bytes)
+void AnswerStats::noteUnreadable(const QString &logName, qint64 lineNumber)
 {
-    qint64 lineNumber = 0;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        addLine(logName, ++lineNumber, bytes.sliced(start, end - start));
-        start = end + 1;
-    }
+    ++unreadable;
+    if (unreadableLines.size() < unreadableNamed)
+        unreadableLines << u"%1, Zeile %2"_s.arg(logName).arg(lineNumber);
 }
 
 QString answerSummary(const QStringList &logNames, const AnswerStats &stats)

@@ -34,11 +34,11 @@ struct AnswerStats {
     qint64 unreadable = 0;
     QStringList unreadableLines; // the first few, as "Antworten.txt, Zeile 7"
 
-    // Counts the lines of one log: the heading is skipped, as is a line the trainer cannot have
-    // written, which is counted and named.
-    void addLog(const QString &logName, QByteArrayView bytes);
-    // The same, a line at a time, for a log read in pieces. `lineNumber` counts from 1.
+    // Counts one line of a log: the heading is skipped, as is a line the trainer cannot have
+    // written, which is counted and named. `lineNumber` counts from 1.
     void addLine(const QString &logName, qint64 lineNumber, QByteArrayView line);
+    // Counts and names a line that is not read at all (one far too long).
+    void noteUnreadable(const QString &logName, qint64 lineNumber);
 };
 
 // The German case names in the trainer's order, as the log names them.
