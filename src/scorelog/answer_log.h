@@ -32,8 +32,6 @@ struct AnswerRecord {
 
     // Form and gender right without "Tipp": the only answer that counts as mastered.
     bool perfect() const { return points == 3 && !hintUsed; }
-    // Form or gender wrong ("f" in the window), with or without "Tipp".
-    bool wrong() const { return points + (hintUsed ? 1 : 0) < 3; }
 };
 
 // The ticked boxes as a gender token: "m", "f", "n", "m/f", "m/n", "f/n", "m/f/n", or empty.
