@@ -73,6 +73,21 @@ check_score_row "$BILANZ" "$bilanz_before" 6 6
     fail "the repeat course is still there after two perfect answers: $(ls -R "$APP_DIR")"
 [[ $(wc -l <"$APP_DIR/Antworten.txt") -eq 5 ]] || fail "run 2's answers are not appended"
 
+step "run 3: a mistake, then the session ends with SIGTERM (a logout)"
+start_program
+answer_dialog eins.ind
+win=$(wait_window "Vindo - Beugungstraining (1 Vokabeln geladen)")
+keys "$win" F5
+type_text "$win" tempora
+keys "$win" F3 Return
+wait_keys_handled "$win"
+kill -TERM "$APP_PID"
+wait_program_end
+[[ $(wc -l <"$APP_DIR/Antworten.txt") -eq 6 && $(field 6 9 "$APP_DIR/Antworten.txt") == tempora ]] ||
+    fail "the answer of a run ended by SIGTERM is not in Antworten.txt"
+grep -q "^tempus,tempus,n" "$APP_DIR"/Wiederholung/Woerter-*.txt ||
+    fail "the repeat course of a run ended by SIGTERM is missing"
+
 step "a pupil without write rights to the program folder"
 rm -rf "${APP_DIR:?}"/* && cp "$BEUGUNG_PROGRAM" "$APP_DIR/beugungstraining"
 write_courses "$APP_DIR"
