@@ -193,10 +193,12 @@ TEST(RepeatCourse, KeepsAnItemThatStartsWithTheByteOrderMarksCharacter)
     folder.write(u"e.txt"_s, "\xEF\xBB\xBF\"\xEF\xBB\xBF\",ae,ae,am,a,ae,arum,is,as,is\r\n");
     folder.write(u"w.txt"_s, "\xEF\xBB\xBF\"\xEF\xBB\xBFrosa\",ros,f\r\n");
     folder.write(u"k.ind"_s, "\xEF\xBB\xBF"
-                             "e.txt,\"\xEF\xBB\xBFa, b\",w.txt\r\n");
+                             "e.txt,\"\xEF\xBB\xBF"
+                             "a, b\",w.txt\r\n");
     DeclensionSets original;
     ASSERT_FALSE(loadIndexFile(folder.filePath(u"k.ind"_s), original).failure);
     ASSERT_EQ(original.at(0).endings[0], QString(QChar(0xfeff)));
+    ASSERT_EQ(original.at(0).name, QChar(0xfeff) + u"a, b"_s);
     TempFolder log;
     const DeclensionSet &set = original.at(0);
     ASSERT_EQ(updateRepeatCourse(log.path(), log.filePath(u".Wiederholung.lock"_s),
