@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -365,6 +366,19 @@ TEST(RepeatCourse, TwoTrainersEndingAtOnceBothCount)
     ASSERT_FALSE(result.failure.has_value());
     EXPECT_EQ(result.wordTotal, 400);
     EXPECT_FALSE(QFileInfo::exists(lock));
+}
+
+// A trainer stalled while it holds the lock (stopped, or on a hung network folder) is waited for
+// a few seconds only: the closing trainer then writes its course all the same.
+TEST(RepeatCourse, ALockHeldTooLongIsNotWaitedForForever)
+{
+    TempFolder log;
+    const QString lockPath = log.filePath(u".Wiederholung.lock"_s);
+    QLockFile stalled(lockPath);
+    ASSERT_TRUE(stalled.lock());
+    EXPECT_EQ(updateRepeatCourse(log.path(), lockPath, {answer(rosa, 0)}), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(log.filePath(u"Wiederholung.ind"_s)));
+    EXPECT_TRUE(QFileInfo::exists(lockPath)) << "the other trainer's lock is left alone";
 }
 
 TEST(RepeatState, ReadsBackWhatItWrites)
