@@ -131,9 +131,9 @@ void OpenFileDialog::addSidebarFolder(const QString &folder, const QString &labe
             &OpenFileDialog::labelSidebarFolder);
     labelSidebarFolder();
     // Wide enough for the whole name: the side bar is narrow by default.
-    sidebar->setMinimumWidth(std::max(sidebar->minimumWidth(),
-                                      sidebar->fontMetrics().horizontalAdvance(label) +
-                                          sidebar->iconSize().width() + 40));
+    sidebar->setMinimumWidth(
+        std::max(sidebar->minimumWidth(), sidebar->fontMetrics().horizontalAdvance(label) +
+                                              sidebar->iconSize().width() + 40));
 }
 
 void OpenFileDialog::labelSidebarFolder()

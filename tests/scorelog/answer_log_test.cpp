@@ -88,7 +88,7 @@ TEST(AnswerLog, EachOutcomeOfTheCheckGivesItsLine)
          true,
          "rosa\tDativ Singular\trosae\tf\t'-rosae\tm/f\tja\t-1"},
     };
-    TrainerHarness t(true);
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
     const QString course = writeCourse(t.folder);
     t.start(course);
     for (const Answer &answer : answers)
@@ -114,7 +114,7 @@ TEST(AnswerLog, EachOutcomeOfTheCheckGivesItsLine)
 
 TEST(AnswerLog, ARunWithoutAnswersWritesNoFile)
 {
-    TrainerHarness t(true);
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
     t.start(writeCourse(t.folder));
     t.window.cmdEnd->click();
     EXPECT_TRUE(QFileInfo::exists(t.folder.filePath(u"Bilanz.txt"_s)));
@@ -123,7 +123,7 @@ TEST(AnswerLog, ARunWithoutAnswersWritesNoFile)
 
 TEST(AnswerLog, ATypedTabOrLineEndStaysInItsField)
 {
-    TrainerHarness t(true);
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
     t.start(writeCourse(t.folder));
     t.random.values = {0.5f, pick(2, 10)};
     t.window.cmdNeu->click();
@@ -217,7 +217,7 @@ TEST(AnswerLogFailure, AFullDiskKeepsTheOldBytesAndNamesTheFile)
 
 TEST(AnswerLogFailure, TheShutDownBoxNamesTheLogAndTheScoreRowIsStillWritten)
 {
-    TrainerHarness t(true);
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
     QDir(t.folder.path()).mkdir(u"Antworten.txt"_s);
     t.start(writeCourse(t.folder));
     ask(t, {"right", 4, u"rosam"_s, {Qt::Key_F2}, false, {}});
@@ -233,7 +233,7 @@ TEST(AnswerLogFailure, TheShutDownBoxNamesTheLogAndTheScoreRowIsStillWritten)
 
 TEST(AnswerLogFailure, BothFilesFailingGiveOneBoxNamingBoth)
 {
-    TrainerHarness t(true);
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
     QDir(t.folder.path()).mkdir(u"Antworten.txt"_s);
     QDir(t.folder.path()).mkdir(u"Bilanz.txt"_s);
     t.start(writeCourse(t.folder));
@@ -246,7 +246,7 @@ TEST(AnswerLogFailure, BothFilesFailingGiveOneBoxNamingBoth)
 
 TEST(AnswerLog, TheLostDisplayPathWritesTheAnswersOnce)
 {
-    TrainerHarness t(true);
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
     t.start(writeCourse(t.folder));
     ask(t, {"right", 4, u"rosam"_s, {Qt::Key_F2}, false, {}});
     t.trainer.writeScoreLineAtExit();

@@ -14,19 +14,13 @@
 // The real window with the real commands wired to it, its modal windows, random values and
 // clock answered by the test, and its program folder a temporary one.
 struct TrainerHarness {
-    // With `logAnswers`, the checks go to Antworten.txt and the repeat course in the folder too.
-    explicit TrainerHarness(bool logAnswers = false) : logsAnswers(logAnswers)
-    {
-        connectCommands(window, trainer);
-    }
-
-    bool logsAnswers;
     TempFolder folder;
     FakePrompts prompts;
     ScriptedRandom random;
     FixedClock clock;
     ScoreLog scoreLog{folder.path(), clock};
     AnswerLog answerLog{folder.path(), clock};
+    bool logsAnswers = false; // the checks go to Antworten.txt and the repeat course too
     frmHaupt window;
     int processEnds = 0;
     Trainer trainer{window,
@@ -36,6 +30,11 @@ struct TrainerHarness {
                     folder.path(),
                     [this] { ++processEnds; },
                     logsAnswers ? &answerLog : nullptr};
+
+    TrainerHarness() { connectCommands(window, trainer); }
+    // With the answer log and the repeat course in the folder, as the trainer has them.
+    struct WithAnswerLog {};
+    explicit TrainerHarness(WithAnswerLog) : logsAnswers(true) { connectCommands(window, trainer); }
 
     // Start-up with the dialog answered by `indexPath` (empty: cancelled), then the window shown
     // and active, so keys and focus behave as on a desktop.
