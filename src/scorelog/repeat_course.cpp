@@ -13,7 +13,10 @@
 #include <QSaveFile>
 
 #ifndef Q_OS_WIN
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -89,6 +92,31 @@ void syncFolder([[maybe_unused]] const QString &folder)
     }
 #endif
 }
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which would end the trainer: held
+// back while the course is written, the write fails with EFBIG instead, which the box reports.
+class FileSizeSignalHeld {
+public:
+#ifndef Q_OS_WIN
+    FileSizeSignalHeld()
+    {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &m_signal, &m_previous);
+    }
+    ~FileSizeSignalHeld()
+    {
+        const timespec noWait{};
+        while (::sigtimedwait(&m_signal, nullptr, &noWait) == SIGXFSZ) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+
+private:
+    sigset_t m_signal;
+    sigset_t m_previous;
+#endif
+};
 
 QString notOursText(const QString &path)
 {
@@ -323,6 +351,7 @@ std::optional<QString> updateRepeatCourse(const QString &folder, const QString &
 {
     // Two trainers ending at once take turns; one that cannot lock (another program holds the
     // lock for long, a folder that takes no new file) goes ahead, as the window is closing.
+    const FileSizeSignalHeld fileSizeSignal;
     QLockFile lock(lockPath);
     lock.setStaleLockTime(30000);
     (void)lock.tryLock(3000);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -318,6 +319,29 @@ TEST(RepeatCourse, AFolderThatCannotBeMadeIsNamed)
         u"Datei „%1“: der Ordner lässt sich nicht anlegen."_s.arg(log.filePath(u"Wiederholung"_s)));
     EXPECT_EQ(log.read(u"Wiederholung"_s), "eine Datei");
     EXPECT_FALSE(QFileInfo::exists(log.filePath(u"Wiederholung.ind"_s)));
+}
+
+// Under a file-size limit (ulimit -f) smaller than a file of the course, the update fails with a
+// box; the trainer is not ended by SIGXFSZ.
+TEST(RepeatCourse, AFileSizeLimitGivesABoxNotTheEnd)
+{
+    TempFolder log;
+    std::vector<AnswerRecord> answers;
+    for (int i = 0; i < 255; ++i)
+        answers.push_back(answer(
+            {u"w"_s + QString::number(i), u"s"_s + QString::number(i), GenderCode::Neuter}, 1));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::optional<QString> failure =
+        updateRepeatCourse(log.path(), log.filePath(u".Wiederholung.lock"_s), answers);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->startsWith(u"Die Wiederholung (Wiederholung.ind) konnte nicht vollständig "
+                                    u"geschrieben werden: Datei „%1"_s.arg(log.path())))
+        << failure->toStdString();
 }
 
 TEST(RepeatCourse, AFileLeftFromAnInterruptedUpdateIsStillItsOwn)
