@@ -406,7 +406,11 @@ std::optional<QString> updateRepeatCourse(const QString &folder, const QString &
                          [&](const CourseFile &wanted) { return wanted.name == file.name; }))
             next.files.push_back({file.name, {}, found.value(file.name).hash});
 
+    // The trainer makes that folder itself: a link in its place (planted in a folder others may
+    // write, say) would steer the files elsewhere.
     const QString courseFolder = pathOf(repeatCourseFolderName);
+    if (QFileInfo(courseFolder).isSymLink())
+        return notOursText(courseFolder);
     if (!course.empty()) {
         if (!QDir().mkpath(courseFolder))
             return writeFailedText(courseFolder, u"der Ordner lässt sich nicht anlegen"_s);

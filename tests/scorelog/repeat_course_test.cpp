@@ -277,6 +277,13 @@ TEST(RepeatCourse, NeverOverwritesAFileItDidNotWrite)
         {"an edited state",
          [](const TempFolder &log) { log.write(u"Wiederholung/Stand.txt"_s, "x"); },
          u"Wiederholung/Stand.txt"_s},
+        {"a link in the place of the folder",
+         [](const TempFolder &log) {
+             QDir(log.filePath(u"Wiederholung"_s)).removeRecursively();
+             QDir().mkdir(log.filePath(u"anderswo"_s));
+             QFile::link(log.filePath(u"anderswo"_s), log.filePath(u"Wiederholung"_s));
+         },
+         u"Wiederholung"_s},
         {"a folder in the place of a set file",
          [](const TempFolder &log) {
              QFile::remove(log.filePath(u"Wiederholung/Endungen-001.txt"_s));
