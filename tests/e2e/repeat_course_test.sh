@@ -124,7 +124,7 @@ while xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; do
     xdotool mousemove --window "$dialog" 240 88 click --repeat 2 --delay 80 1 2>/dev/null || true
     sleep 0.2
 done
-wait_window "Vindo - Beugungstraining (1 Vokabeln geladen)" >/dev/null
+win=$(wait_window "Vindo - Beugungstraining (1 Vokabeln geladen)")
 keys "$win" Escape
 wait_program_end
 echo "repeat course: passed"
