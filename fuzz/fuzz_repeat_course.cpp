@@ -2,10 +2,10 @@
 // The repeat course of any set the loader accepts: the input is split at "%%%%" into an endings
 // file, a word file and the set's name as it stands in the index file, all served from memory.
 // When that set loads, every word is answered wrongly and its repeat course written and loaded
-// back. Checked: the course loads without a failure, holding each distinct word once, in order,
-// with the set's name, endings, nominative, stem and gender exactly as loaded at first; the
-// state file reads back as written; and no field of an answer-log line can split a line or a
-// column, and each reads back as its text.
+// back. Checked: a set without words gives no course; any other course loads without a failure,
+// holding each distinct word once, in order, with the set's name, endings, nominative, stem and
+// gender exactly as loaded at first; the state file reads back as written; and no field of an
+// answer-log line can split a line or a column, and each reads back as its text.
 
 #include "data/course_reader.h"
 #include "data/memory_file_source.h"
@@ -76,8 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_REQUIRE(back->words[i].endings == set.endings);
     }
 
+    // A set without words leaves nothing to repeat, and no course.
+    const std::vector<CourseFile> files = repeatCourseFiles(state.words);
+    FUZZ_REQUIRE(files.empty() == distinct.empty());
+    if (files.empty())
+        return 0;
     MemoryFileSource repeated;
-    for (const CourseFile &file : repeatCourseFiles(state.words))
+    for (const CourseFile &file : files)
         repeated.put(u"/log/"_s + file.name, file.bytes);
     DeclensionSets loaded;
     const LoadResult result = CourseReader(repeated, u"/log/Wiederholung.ind"_s).load(loaded);
