@@ -11,6 +11,8 @@
 #include "drill/expected_form.h"
 #include "drill/random_source.h"
 #include "drill/trainer.h"
+#include "scorelog/answer_log.h"
+#include "scorelog/locale_clock.h"
 #include "scorelog/score_log.h"
 #include "ui/control_values.h"
 #include "ui/frm_haupt.h"
@@ -64,8 +66,11 @@ struct World {
     ClockSeededRandom random;
     BenchClock clock;
     ScoreLog scoreLog{folder.path(), clock};
+    LocaleClock
+        answerClock; // every check is noted with the user's date and time, as in the trainer
+    AnswerLog answerLog{folder.path(), answerClock};
     frmHaupt window;
-    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [] {}};
+    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [] {}, &answerLog};
 
     World()
     {

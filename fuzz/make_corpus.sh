@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 course=${BEUGUNG_COURSE:-../build/kurs} # the course as the build makes it from course/Wortschatz.txt
 out=corpus
 
-mkdir -p "$out/fuzz_item_reader" "$out/fuzz_load" "$out/fuzz_score_row" "$out/fuzz_kursbau"
+mkdir -p "$out/fuzz_item_reader" "$out/fuzz_load" "$out/fuzz_score_row" "$out/fuzz_kursbau" \
+    "$out/fuzz_repeat_course"
 
 seed() { # seed TARGET NAME: stdin becomes the seed file
     cat >"$out/$1/$2"
@@ -121,3 +122,15 @@ des+:9:1:is' \
     'rosa|uita|||ae, f.|1
 rex|miles|reg||regis, m.|2
 nox|ciuis|noct||noctis, f.|3' | seed fuzz_kursbau list-and-lexicon
+
+# --- fuzz_repeat_course: endings file %%%% word file %%%% the set's name in the index ------------
+join_parts "$course/a-Dekl-Endungen.txt" "$course/a-Dekl-Woerter.txt" |
+    { cat; printf '%%%%%%%%"a-Deklination"'; } | seed fuzz_repeat_course course-a
+printf 'us,\xC4\xAB,\xC5\x8D,um,\xC5\x8D,,\xC5\x8Drum,\xC4\xABs,\xC5\x8Ds,\xC4\xABs%%%%%%%%d\xC4\x81minus,domin,m\r\nbellum,bell,n\r\ndominus,domin,m\r\n%%%%%%%%"o, mit \xC4\x81"' |
+    seed fuzz_repeat_course utf8-macrons-and-a-repeat
+printf '"  a",ae, ,am,a,"ae ",arum,is,as,is%%%%%%%%"ab c","ab c",m/f\r\n" lux ",\x22 luc\x22,f\r\nx"y,z,M\r\n#\r\n%%%%%%%%  Satz mit Blanks  ' |
+    seed fuzz_repeat_course blanks-quotes-and-hash
+{ printf ',,,,,,,,,%%%%%%%%'; words 255; printf '%%%%%%%%voll'; } | seed fuzz_repeat_course full-word-file
+# U+FEFF starting a name or a file's first item, where a reader may take it for a byte-order mark.
+printf '"\xEF\xBB\xBF",ae,ae,am,a,ae,arum,is,as,is%%%%%%%%rosa,ros,f%%%%%%%%"\xEF\xBB\xBFa, b"' |
+    seed fuzz_repeat_course byte-order-mark-characters

@@ -17,6 +17,8 @@ if $with_tests; then
     packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
     # A course zipped on Windows, unzipped as a pupil would (zips written by zip and python3).
     packages+=(zip unzip python3)
+    # bench/answer_report.sh measures bilanz-diagramm's time and peak memory with it.
+    packages+=(time)
 fi
 # `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
 if [[ "${1:-}" == "--deb" ]]; then

@@ -4,6 +4,7 @@
 #include "drill/random_source.h"
 #include "drill/session_end.h"
 #include "drill/trainer.h"
+#include "scorelog/answer_log.h"
 #include "scorelog/locale_clock.h"
 #include "scorelog/score_log.h"
 #include "scorelog/score_log_location.h"
@@ -34,15 +35,23 @@ int main(int argc, char *argv[])
     const QString logFolder = QFileInfo(logPath).path();
     ensureScoreLogFolder(logFolder); // the user's data folder on the first run
     frmHaupt window;
-    QtPrompts prompts(&window);
+    // Where the log is not beside the program, the dialog offers its folder, with the repeat
+    // course, in its side bar.
+    const bool logBesideProgram =
+        QFileInfo(logFolder).canonicalFilePath() == QFileInfo(programFolder).canonicalFilePath();
+    QtPrompts prompts(&window, logBesideProgram ? QString() : logFolder);
     ClockSeededRandom random;
     LocaleClock clock;
     ScoreLog scoreLog(logFolder, clock);
+    AnswerLog answerLog(logFolder, clock);
     bool ended = false;
-    Trainer trainer(window, prompts, random, scoreLog, programFolder, [&ended] {
-        ended = true;
-        QCoreApplication::exit(0);
-    });
+    Trainer trainer(
+        window, prompts, random, scoreLog, programFolder,
+        [&ended] {
+            ended = true;
+            QCoreApplication::exit(0);
+        },
+        &answerLog);
     connectCommands(window, trainer);
     SessionEnd sessionEnd([&window] { window.close(); },
                           [&trainer] { trainer.writeScoreLineAtExit(); });

@@ -14,3 +14,18 @@ GenderCode genderFromToken(QByteArrayView token)
     }
     return GenderCode::Masculine;
 }
+
+QString genderTokenText(GenderCode gender)
+{
+    switch (gender) {
+    case GenderCode::Masculine:
+        break;
+    case GenderCode::Feminine:
+        return QStringLiteral("f");
+    case GenderCode::Common:
+        return QStringLiteral("m/f");
+    case GenderCode::Neuter:
+        return QStringLiteral("n");
+    }
+    return QStringLiteral("m");
+}

@@ -12,6 +12,8 @@ enum class GenderCode : quint8 { Masculine = 0, Feminine = 1, Common = 2, Neuter
 // both encodings): only "m", "f", "m/f" and "n" (exactly) name one; every other token, the empty
 // one included, reads as masculine.
 GenderCode genderFromToken(QByteArrayView token);
+// The token a word file holds for `gender`: "m", "f", "m/f" or "n".
+QString genderTokenText(GenderCode gender);
 
 // A word's texts as views, for what only reads them (forming an answer).
 struct WordView {

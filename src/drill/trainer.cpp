@@ -2,6 +2,7 @@
 #include "drill/trainer.h"
 
 #include "drill/random_source.h"
+#include "scorelog/answer_log.h"
 #include "scorelog/score_log.h"
 #include "ui/frm_haupt.h"
 #include "ui/prompts.h"
@@ -14,9 +15,10 @@
 using namespace Qt::StringLiterals;
 
 Trainer::Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
-                 QString programFolder, std::function<void()> endProcess)
+                 QString programFolder, std::function<void()> endProcess, AnswerLog *answerLog)
     : m_window(window), m_prompts(prompts), m_random(random), m_scoreLog(scoreLog),
-      m_programFolder(std::move(programFolder)), m_endProcess(std::move(endProcess))
+      m_programFolder(std::move(programFolder)), m_endProcess(std::move(endProcess)),
+      m_answerLog(answerLog)
 {
 }
 
@@ -51,25 +53,31 @@ std::optional<QString> Trainer::writeScoreLineOnce(bool withNote)
     m_scoreLineWritten = true;
     const QString points = m_window.lblPunkte->text();
     const QString possiblePoints = m_window.lblMaxPunkte->text();
-    if (!withNote)
-        return m_scoreLog.appendScoreLine(points, possiblePoints);
-
-    // Another trainer ending at the same moment holds the file for milliseconds: that passes
-    // without a word. A longer wait shows a note, with the window answering; Esc on it, or a
-    // second signal, ends the wait.
-    constexpr auto quietWait = std::chrono::milliseconds(300);
-    const auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<WaitNote> note;
-    return m_scoreLog.appendScoreLine(
-        points, possiblePoints, [&](const QString &text, std::chrono::milliseconds pause) {
-            if (!note && std::chrono::steady_clock::now() - start < quietWait) {
-                std::this_thread::sleep_for(pause);
-                return true;
-            }
-            if (!note)
-                note = m_prompts.showWaitNote(u"Bitte warten"_s, text);
-            return note->pause(pause);
-        });
+    std::optional<QString> failure;
+    if (!withNote) {
+        failure = m_scoreLog.appendScoreLine(points, possiblePoints);
+    } else {
+        // Another trainer ending at the same moment holds the file for milliseconds: that passes
+        // without a word. A longer wait shows a note, with the window answering; Esc on it, or a
+        // second signal, ends the wait.
+        constexpr auto quietWait = std::chrono::milliseconds(300);
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<WaitNote> note;
+        failure = m_scoreLog.appendScoreLine(
+            points, possiblePoints, [&](const QString &text, std::chrono::milliseconds pause) {
+                if (!note && std::chrono::steady_clock::now() - start < quietWait) {
+                    std::this_thread::sleep_for(pause);
+                    return true;
+                }
+                if (!note)
+                    note = m_prompts.showWaitNote(u"Bitte warten"_s, text);
+                return note->pause(pause);
+            });
+    }
+    // The answers go with the score row, whether or not that could be written.
+    if (const std::optional<QString> answers = m_answerLog ? m_answerLog->writeRun() : std::nullopt)
+        failure = failure ? *failure + u"\n\n"_s + *answers : *answers;
+    return failure;
 }
 
 void Trainer::end()

@@ -10,14 +10,18 @@
 class frmHaupt;
 class Prompts;
 class RandomSource;
+class AnswerLog;
+struct GivenAnswer;
 class ScoreLog;
 
 // The drill: owns TrainerState and runs the commands on the window's controls. Every command is
 // the click handler of its button and runs to completion; modal windows go through Prompts.
 class Trainer {
 public:
+    // Given `answerLog`, every check is noted there and written with the score line.
     Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
-            QString programFolder, std::function<void()> endProcess);
+            QString programFolder, std::function<void()> endProcess,
+            AnswerLog *answerLog = nullptr);
 
     // Start-up, before the window is first shown: no sets, the case table, the seed, then Load:
     // the file dialog, or, when a course was named on the command line, that index file.
@@ -48,12 +52,15 @@ private:
     ScoreLog &m_scoreLog;
     QString m_programFolder;
     std::function<void()> m_endProcess;
+    AnswerLog *m_answerLog;
+    QString m_coursePath; // the index file the loaded sets come from
     TrainerState m_state;
     bool m_scoreLineWritten = false; // one line per run, however many ways the run ends at once
 
     // `withNote`: while another program holds the log locked, a note says so and the window
     // answers; without it (no display left) the wait passes in silence.
     std::optional<QString> writeScoreLineOnce(bool withNote);
+    void noteAnswer(const GivenAnswer &given, int points);
 };
 
 // Binds each button's click and the window's closing to its command.

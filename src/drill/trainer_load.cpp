@@ -5,6 +5,8 @@
 #include "ui/frm_haupt.h"
 #include "ui/prompts.h"
 
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 void Trainer::load()
@@ -19,6 +21,7 @@ void Trainer::load()
 void Trainer::loadCourse(const QString &indexPath)
 {
     const LoadResult result = ::loadIndexFile(indexPath, m_state.sets);
+    m_coursePath = QFileInfo(indexPath).absoluteFilePath(); // a failed load keeps some of its sets
     if (result.failure) {
         m_prompts.showError(u"Fehler Nr.:"_s + QString::number(result.failure->number),
                             u"Fehler: "_s + result.failure->description + u'!');

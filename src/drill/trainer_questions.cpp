@@ -4,6 +4,7 @@
 
 #include "drill/expected_form.h"
 #include "drill/random_source.h"
+#include "scorelog/answer_log.h"
 #include "ui/accessible_description.h"
 #include "ui/control_marks.h"
 #include "ui/control_values.h"
@@ -33,7 +34,8 @@ void Trainer::newQuestion()
     const DeclensionSet &set = m_state.sets.at(m_state.currentSet - 1u);
     m_state.currentWord = drawIndex(m_random, set.wordCount());
     m_state.currentCase = drawIndex(m_random, CaseTable::size);
-    m_state.asked = AskedWord{set.name, set.endings, set.words.at(m_state.currentWord - 1u)};
+    m_state.asked =
+        AskedWord{m_coursePath, set.name, set.endings, set.words.at(m_state.currentWord - 1u)};
 
     m_window.lblAufgabe->setText(m_state.asked->word.nominative + u" im "_s +
                                  m_state.caseTable.name(m_state.currentCase) + u'!');
@@ -100,6 +102,28 @@ void Trainer::check()
     next->setFocus();
     m_window.cmdCheck->setEnabled(false);
     m_window.cmdHelp->setEnabled(false);
+    noteAnswer(given, questionPoints);
+}
+
+void Trainer::noteAnswer(const GivenAnswer &given, int points)
+{
+    if (!m_answerLog)
+        return;
+    const AskedWord &asked = *m_state.asked;
+    AnswerRecord answer;
+    answer.course = asked.course;
+    answer.setName = asked.setName;
+    answer.endings = asked.endings;
+    answer.word = asked.word;
+    answer.caseName = m_state.caseTable.name(m_state.currentCase);
+    answer.rightForm = m_state.expectedAnswer;
+    answer.typedForm = given.form;
+    answer.masculine = given.masculine;
+    answer.feminine = given.feminine;
+    answer.neuter = given.neuter;
+    answer.hintUsed = hintUsed(m_window.cmdHelp);
+    answer.points = points;
+    m_answerLog->record(std::move(answer));
 }
 
 void Trainer::hint()

@@ -9,6 +9,7 @@
 // What the open question asks about, copied when it is drawn, so that a Load in the middle of a
 // question neither changes how it is judged nor makes the commands read outside the new lists.
 struct AskedWord {
+    QString course; // the index file of the set
     QString setName;
     std::array<QString, 10> endings;
     WordEntry word;

@@ -129,10 +129,10 @@ QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono:
                path, lockHolderText(holder), most);
 }
 
-QString appendFailureText(const QString &path, const AppendFailure &failure)
+QString appendFailureText(const QString &path, const AppendFailure &failure, const QString &subject)
 {
-    QString text = u"Die Punkte dieses Laufs konnten nicht in die Datei „%1“ geschrieben werden: "
-                   u"%2."_s.arg(path, reason(path, failure));
+    QString text = u"%1 konnten nicht in die Datei „%2“ geschrieben werden: %3."_s.arg(
+        subject, path, reason(path, failure));
     if (failure.existingFileKept)
         text += u" Ihr bisheriger Inhalt ist unverändert."_s;
     if (failure.restoreFailed)

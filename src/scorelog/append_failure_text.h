@@ -7,8 +7,9 @@
 #include <chrono>
 
 // The German message for a score row that could not be written to `path`: the file, the reason in
-// plain words, and whether the file's old content is as it was.
-QString appendFailureText(const QString &path, const AppendFailure &failure);
+// plain words, and whether the file's old content is as it was. `subject` says what was lost.
+QString appendFailureText(const QString &path, const AppendFailure &failure,
+                          const QString &subject = QStringLiteral("Die Punkte dieses Laufs"));
 
 // Who holds a lock, in words: "ein anderes Programm (Prozess 4711, „flock“)", as far as known.
 QString lockHolderText(const LockHolder &holder);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 
 using namespace Qt::StringLiterals;
 
@@ -112,4 +113,40 @@ void OpenFileDialog::usePattern(const QString &typed)
     filters.append(patterns);
     setNameFilters(filters);
     selectNameFilter(patterns);
+}
+
+void OpenFileDialog::addSidebarFolder(const QString &folder, const QString &label)
+{
+    m_labelledUrl = QUrl::fromLocalFile(folder);
+    m_label = label;
+    QList<QUrl> urls = sidebarUrls();
+    if (!urls.contains(m_labelledUrl))
+        urls.append(m_labelledUrl);
+    setSidebarUrls(urls);
+    // The side bar names a folder by its file name and renames it whenever the folder changes.
+    auto *sidebar = findChild<QListView *>(u"sidebar"_s);
+    if (!sidebar || !sidebar->model())
+        return;
+    connect(sidebar->model(), &QAbstractItemModel::dataChanged, this,
+            &OpenFileDialog::labelSidebarFolder);
+    labelSidebarFolder();
+    // Wide enough for the whole name: the side bar is narrow by default.
+    sidebar->setMinimumWidth(
+        std::max(sidebar->minimumWidth(), sidebar->fontMetrics().horizontalAdvance(label) +
+                                              sidebar->iconSize().width() + 40));
+}
+
+void OpenFileDialog::labelSidebarFolder()
+{
+    auto *sidebar = findChild<QListView *>(u"sidebar"_s);
+    QAbstractItemModel *model = sidebar ? sidebar->model() : nullptr;
+    if (!model)
+        return;
+    constexpr int urlRole = Qt::UserRole + 1; // the side bar's role for a row's folder
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(urlRole).toUrl() == m_labelledUrl &&
+            index.data(Qt::DisplayRole).toString() != m_label)
+            model->setData(index, m_label, Qt::DisplayRole);
+    }
 }

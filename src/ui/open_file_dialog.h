@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QSet>
+#include <QUrl>
 
 // The open-file dialog as users of a file dialog expect it, whatever the name typed:
 // - a name with "*" or "?" sets the filter to it (and the folder to its folder part) and keeps the
@@ -23,6 +24,9 @@ public:
     // The full path of the chosen file; empty until the dialog was accepted.
     QString chosenFile() const;
 
+    // Adds `folder` to the side bar under `label`, in place of the folder's own name.
+    void addSidebarFolder(const QString &folder, const QString &label);
+
 public slots:
     void accept() override;
 
@@ -35,4 +39,7 @@ private:
     QString m_typedFile;
     QObject *m_nameField = nullptr; // owned by the dialog
     QSet<int> m_pressedKeys;        // pressed in the name field as text: their repeats type
+    QUrl m_labelledUrl;
+    QString m_label;
+    void labelSidebarFolder();
 };

@@ -73,7 +73,10 @@ private:
 
 } // namespace
 
-QtPrompts::QtPrompts(QWidget *window) : m_window(window) {}
+QtPrompts::QtPrompts(QWidget *window, QString resultsFolder)
+    : m_window(window), m_resultsFolder(std::move(resultsFolder))
+{
+}
 
 QString QtPrompts::chooseFile(const QString &title, const QString &initialFile,
                               const QString &filter)
@@ -82,6 +85,8 @@ QString QtPrompts::chooseFile(const QString &title, const QString &initialFile,
     OpenFileDialog dialog(m_window, title, initial.absolutePath(), qtFilter(filter));
     dialog.setObjectName(u"dlgLoad"_s);
     dialog.selectFile(initial.fileName());
+    if (!m_resultsFolder.isEmpty())
+        dialog.addSidebarFolder(m_resultsFolder, u"Meine Ergebnisse"_s);
     dialog.exec();
     return dialog.chosenFile();
 }

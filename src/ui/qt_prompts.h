@@ -8,7 +8,9 @@ class QWidget;
 // The prompts as Qt dialogs, modal to the window.
 class QtPrompts final : public Prompts {
 public:
-    explicit QtPrompts(QWidget *window);
+    // `resultsFolder`, when given, is listed in the file dialog's side bar as "Meine Ergebnisse":
+    // the folder of the score log and the repeat course when it is not the program's folder.
+    explicit QtPrompts(QWidget *window, QString resultsFolder = QString());
 
     QString chooseFile(const QString &title, const QString &initialFile,
                        const QString &filter) override;
@@ -18,4 +20,5 @@ public:
 
 private:
     QWidget *m_window;
+    QString m_resultsFolder;
 };

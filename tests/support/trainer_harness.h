@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drill/trainer.h"
+#include "scorelog/answer_log.h"
 #include "scorelog/score_log.h"
 #include "support/fakes.h"
 #include "support/temp_files.h"
@@ -18,9 +19,17 @@ struct TrainerHarness {
     ScriptedRandom random;
     FixedClock clock;
     ScoreLog scoreLog{folder.path(), clock};
+    AnswerLog answerLog{folder.path(), clock};
+    bool logsAnswers = false; // the checks go to Antworten.txt and the repeat course too
     frmHaupt window;
     int processEnds = 0;
-    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [this] { ++processEnds; }};
+    Trainer trainer{window,
+                    prompts,
+                    random,
+                    scoreLog,
+                    folder.path(),
+                    [this] { ++processEnds; },
+                    logsAnswers ? &answerLog : nullptr};
 
     // `calls`: how the score log meets the file system (a shorter wait for a lock, say).
     explicit TrainerHarness(FileSystemCalls calls = FileSystemCalls())
@@ -28,6 +37,9 @@ struct TrainerHarness {
     {
         connectCommands(window, trainer);
     }
+    // With the answer log and the repeat course in the folder, as the trainer has them.
+    struct WithAnswerLog {};
+    explicit TrainerHarness(WithAnswerLog) : logsAnswers(true) { connectCommands(window, trainer); }
 
     // Start-up with the dialog answered by `indexPath` (empty: cancelled), then the window shown
     // and active, so keys and focus behave as on a desktop.

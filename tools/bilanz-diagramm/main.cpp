@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// bilanz-diagramm: a German summary of Bilanz.txt and a PNG chart of the rate per run over time.
+// bilanz-diagramm: a German summary of Bilanz.txt and a PNG chart of the rate per run over time;
+// with --antworten, the error rates of the answer logs.
+#include "answer_report.h"
 #include "rate_chart.h"
 #include "run_summary.h"
 
@@ -56,6 +58,13 @@ Bilanz.txt im aktuellen Ordner.
 Zeilen, die sich nicht lesen lassen, werden gezählt und genannt; sie brechen
 nichts ab.
 
+Mit --antworten liest es statt der Bilanz eine oder mehrere Antwort-Dateien
+(Antworten.txt, etwa die einer ganzen Klasse) und gibt aus: Antworten, falsche
+Antworten und Fehlerquote je Kasus und je Satz, die am häufigsten verfehlten
+Wörter mit den falschen Antworten; das Bild (Vorgabe: fehlerquote.png) zeigt
+die Fehlerquote je Kasus als Balken. Ohne DATEI liest es die Antworten.txt
+neben der Bilanz des Trainers, sonst die im aktuellen Ordner.
+
 Rückgabewert: 0, wenn Zusammenfassung und Bild fertig sind; 1, wenn die Bilanz
 nicht gelesen oder das Bild nicht geschrieben werden kann; 2 bei einer
 unbekannten Option.)";
@@ -79,6 +88,10 @@ int main(int argc, char *argv[])
         {u"o"_s, u"ausgabe"_s}, u"Schreibt das Diagramm in DATEI (Vorgabe: verlauf.png)."_s,
         u"DATEI"_s, u"verlauf.png"_s);
     parser.addOption(outputOption);
+    const QCommandLineOption answersOption(
+        u"antworten"_s,
+        u"Wertet Antwort-Dateien aus (Antworten.txt, auch mehrere) statt der Bilanz."_s);
+    parser.addOption(answersOption);
     parser.addPositionalArgument(u"Bilanz.txt"_s,
                                  u"Die Bilanz-Datei (Vorgabe: die Bilanz des Trainers)."_s,
                                  u"[Bilanz.txt]"_s);
@@ -86,6 +99,9 @@ int main(int argc, char *argv[])
             standardOptions.parse(QCoreApplication::arguments(), parser.helpText()))
         return *done;
     const QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(answersOption))
+        return reportAnswers(arguments, parser.isSet(outputOption) ? parser.value(outputOption)
+                                                                   : u"fehlerquote.png"_s);
     if (arguments.size() > 1) {
         write(stderr, u"Bitte höchstens eine Bilanz-Datei angeben (siehe --help).\n"_s);
         return failed;

@@ -10,15 +10,5 @@ QString quoted(const QString &text)
 
 QString genderToken(GenderCode gender)
 {
-    switch (gender) {
-    case GenderCode::Masculine:
-        return u"m"_s;
-    case GenderCode::Feminine:
-        return u"f"_s;
-    case GenderCode::Common:
-        return u"m/f"_s;
-    case GenderCode::Neuter:
-        return u"n"_s;
-    }
-    return u"m"_s;
+    return genderTokenText(gender);
 }

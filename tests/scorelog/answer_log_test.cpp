@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Antworten.txt: one line per checked question, written with the score row when the run ends;
+// a field never splits a line or a column; the file's faults are those of Bilanz.txt.
+#include "scorelog/answer_log.h"
+#include "support/trainer_harness.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray bom = "\xEF\xBB\xBF";
+const QByteArray headingLine = "Datum\tUhrzeit\tKurs\tSatz\tNominativ\tKasus\tRichtige Form\t"
+                               "Richtiges Geschlecht\tEingabe\tAngekreuzt\tTipp\tPunkte\r\n";
+
+// One question on the real window: rosa (f) in case `caseIndex`, answered by typing `typed`,
+// pressing the gender keys and, if asked, "Tipp" first.
+struct Answer {
+    const char *name;
+    int caseIndex;
+    QString typed;
+    std::vector<Qt::Key> genderKeys;
+    bool hint;
+    QByteArray line; // after date, time and course
+};
+
+QString writeCourse(const TempFolder &folder)
+{
+    folder.write(u"a.txt"_s,
+                 crlfLines({"a", "ae", "ae", "am", "a", "ae", "arum", "is", "as", "is"}));
+    folder.write(u"w.txt"_s, crlfLines({"rosa,ros,f"}));
+    return folder.write(u"k.ind"_s, crlfLines({"a.txt,\"a-Deklination, Feminina\",w.txt"}));
+}
+
+void ask(TrainerHarness &t, const Answer &answer)
+{
+    t.random.values = {0.5f, pick(answer.caseIndex, 10)};
+    t.window.cmdNeu->click();
+    if (answer.hint)
+        t.key(Qt::Key_T, Qt::AltModifier);
+    t.type(answer.typed);
+    for (const Qt::Key key : answer.genderKeys)
+        t.key(key);
+    t.key(Qt::Key_Return);
+    if (t.window.cmdKorr->isEnabled())
+        t.key(Qt::Key_F7);
+}
+
+TEST(AnswerLog, EachOutcomeOfTheCheckGivesItsLine)
+{
+    const Answer answers[] = {
+        {"right",
+         4,
+         u"rosam"_s,
+         {Qt::Key_F2},
+         false,
+         "rosa\tAkkusativ Singular\trosam\tf\trosam\tf\tnein\t3"},
+        {"wrong form",
+         7,
+         u"rosorum"_s,
+         {Qt::Key_F2},
+         false,
+         "rosa\tGenitiv Plural\trosarum\tf\trosorum\tf\tnein\t1"},
+        {"wrong gender",
+         2,
+         u"rosae"_s,
+         {Qt::Key_F1, Qt::Key_F3},
+         false,
+         "rosa\tGenitiv Singular\trosae\tf\trosae\tm/n\tnein\t2"},
+        {"both wrong",
+         10,
+         u"rosibus"_s,
+         {},
+         false,
+         "rosa\tAblativ Plural\trosis\tf\trosibus\t\tnein\t0"},
+        {"right with the hint",
+         1,
+         u"rosa"_s,
+         {Qt::Key_F2},
+         true,
+         "rosa\tNominativ Singular\trosa\tf\trosa\tf\tja\t2"},
+        {"both wrong with the hint",
+         3,
+         u"-rosae"_s,
+         {Qt::Key_F1, Qt::Key_F2},
+         true,
+         "rosa\tDativ Singular\trosae\tf\t'-rosae\tm/f\tja\t-1"},
+    };
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
+    const QString course = writeCourse(t.folder);
+    t.start(course);
+    for (const Answer &answer : answers)
+        ask(t, answer);
+    t.window.cmdEnd->click();
+
+    EXPECT_TRUE(t.prompts.boxes.size() == 2u) << "two hint boxes, no failure box";
+    QByteArray expected = bom + headingLine;
+    for (const Answer &answer : answers)
+        expected += "21.12.2023\t14:05:09\t" + course.toUtf8() + "\ta-Deklination, Feminina\t" +
+                    answer.line + "\r\n";
+    EXPECT_EQ(t.folder.read(u"Antworten.txt"_s), expected);
+    EXPECT_EQ(t.window.lblPunkte->text(), u"7"_s);
+    // Beside the course: the two logs and the repeat course, nothing left behind.
+    EXPECT_EQ(QDir(t.folder.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{u"Antworten.txt"_s, u"Bilanz.txt"_s, u"Wiederholung"_s,
+                           u"Wiederholung.ind"_s, u"a.txt"_s, u"k.ind"_s, u"w.txt"_s}));
+    // Bilanz.txt is as it always was.
+    EXPECT_TRUE(t.folder.read(u"Bilanz.txt"_s)
+                    .endsWith("| 21.12.2023 |  14:05:09  |      7     |     18    |\r\n"));
+}
+
+TEST(AnswerLog, ARunWithoutAnswersWritesNoFile)
+{
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
+    t.start(writeCourse(t.folder));
+    t.window.cmdEnd->click();
+    EXPECT_TRUE(QFileInfo::exists(t.folder.filePath(u"Bilanz.txt"_s)));
+    EXPECT_FALSE(QFileInfo::exists(t.folder.filePath(u"Antworten.txt"_s)));
+}
+
+TEST(AnswerLog, ATypedTabOrLineEndStaysInItsField)
+{
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
+    t.start(writeCourse(t.folder));
+    t.random.values = {0.5f, pick(2, 10)};
+    t.window.cmdNeu->click();
+    t.window.txtLösung->setText(u"ro\tsae\r\nx\\t"_s); // pasted
+    t.key(Qt::Key_Return);
+    t.window.cmdEnd->click();
+    const QList<QByteArray> lines = t.folder.read(u"Antworten.txt"_s).split('\n');
+    ASSERT_EQ(lines.size(), 3); // heading, the answer, nothing after the last CR LF
+    const QList<QByteArray> fields = lines[1].split('\t');
+    ASSERT_EQ(fields.size(), answerLogColumns);
+    EXPECT_EQ(fields[8], "ro\\tsae\\r\\nx\\\\t");
+    EXPECT_EQ(answerLogFieldText(QString::fromUtf8(fields[8])), u"ro\tsae\r\nx\\t"_s);
+}
+
+TEST(AnswerLogField, EscapesWhatWouldSplitALineOrBecomeAFormula)
+{
+    const struct {
+        QString text;
+        QString field;
+    } cases[] = {
+        {u"rosae"_s, u"rosae"_s},
+        {u"a\tb"_s, u"a\\tb"_s},
+        {u"a\r\nb"_s, u"a\\r\\nb"_s},
+        {u"C:\\x"_s, u"C:\\\\x"_s},
+        {u"\x1b[31m"_s, u"\\x1b[31m"_s},
+        {u"a\u2028b\u0085"_s, u"a\\u2028b\\x85"_s},
+        {u"\ufeffo"_s, u"\\ufeffo"_s},
+        {u"=HYPERLINK(1)"_s, u"'=HYPERLINK(1)"_s},
+        {u"+1"_s, u"'+1"_s},
+        {u"@x"_s, u"'@x"_s},
+        {u"'s"_s, u"''s"_s},
+        {u"a=b"_s, u"a=b"_s},
+        {u"Übung ë"_s, u"Übung ë"_s},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(answerLogField(c.text), c.field);
+        EXPECT_EQ(answerLogFieldText(c.field), c.text);
+    }
+}
+
+TEST(AnswerLog, TwoRunsShareOneHeading)
+{
+    TempFolder folder;
+    FixedClock clock;
+    for (int run = 0; run < 2; ++run) {
+        AnswerLog log(folder.path(), clock);
+        AnswerRecord answer;
+        answer.word = {u"rosa"_s, u"ros"_s, GenderCode::Feminine};
+        answer.points = 3;
+        log.record(answer);
+        EXPECT_EQ(log.writeRun(), std::nullopt);
+    }
+    const QByteArray text = folder.read(u"Antworten.txt"_s);
+    EXPECT_TRUE(text.startsWith(QByteArray(bom + headingLine)));
+    EXPECT_EQ(text.count(headingLine), 1);
+    EXPECT_EQ(text.count("\r\n"), 3);
+}
+
+// The file's faults are the score log's, through the same append: a full disk leaves the old
+// bytes and the box names the file; the repeat course is not touched then.
+TEST(AnswerLogFailure, AFullDiskKeepsTheOldBytesAndNamesTheFile)
+{
+    TempFolder folder;
+    FixedClock clock;
+    const QByteArray old = bom + headingLine + "alt\r\n";
+    folder.write(u"Antworten.txt"_s, old);
+    FileSystemCalls calls;
+    calls.write = [left = std::make_shared<size_t>(10)](int fd, const void *data,
+                                                        size_t size) -> ssize_t {
+        if (*left == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t n = ::write(fd, data, std::min(size, *left));
+        *left -= n > 0 ? static_cast<size_t>(n) : 0;
+        return n;
+    };
+    AnswerLog log(folder.path(), clock, calls);
+    AnswerRecord answer;
+    answer.word = {u"rosa"_s, u"ros"_s, GenderCode::Feminine};
+    log.record(answer);
+    EXPECT_EQ(log.writeRun(),
+              u"Die Antworten dieses Laufs konnten nicht in die Datei „%1“ geschrieben werden: "
+              u"kein Platz mehr auf dem Datenträger. Ihr bisheriger Inhalt ist unverändert."_s.arg(
+                  log.path()));
+    EXPECT_EQ(folder.read(u"Antworten.txt"_s), old);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"Wiederholung.ind"_s)));
+}
+
+TEST(AnswerLogFailure, TheShutDownBoxNamesTheLogAndTheScoreRowIsStillWritten)
+{
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
+    QDir(t.folder.path()).mkdir(u"Antworten.txt"_s);
+    t.start(writeCourse(t.folder));
+    ask(t, {"right", 4, u"rosam"_s, {Qt::Key_F2}, false, {}});
+    t.window.cmdEnd->click();
+    ASSERT_EQ(t.prompts.boxes.size(), 1u);
+    EXPECT_EQ(t.prompts.boxes[0].kind, u"error"_s);
+    EXPECT_EQ(t.prompts.boxes[0].text,
+              u"Die Antworten dieses Laufs konnten nicht in die Datei „%1“ geschrieben werden: an "
+              u"ihrer Stelle steht ein Ordner."_s.arg(t.folder.filePath(u"Antworten.txt"_s)));
+    EXPECT_TRUE(t.folder.read(u"Bilanz.txt"_s).endsWith("|      3     |      3    |\r\n"));
+    EXPECT_EQ(t.processEnds, 1);
+}
+
+TEST(AnswerLogFailure, BothFilesFailingGiveOneBoxNamingBoth)
+{
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
+    QDir(t.folder.path()).mkdir(u"Antworten.txt"_s);
+    QDir(t.folder.path()).mkdir(u"Bilanz.txt"_s);
+    t.start(writeCourse(t.folder));
+    ask(t, {"right", 4, u"rosam"_s, {Qt::Key_F2}, false, {}});
+    t.window.cmdEnd->click();
+    ASSERT_EQ(t.prompts.boxes.size(), 1u);
+    EXPECT_TRUE(t.prompts.boxes[0].text.contains(t.folder.filePath(u"Bilanz.txt"_s)));
+    EXPECT_TRUE(t.prompts.boxes[0].text.contains(t.folder.filePath(u"Antworten.txt"_s)));
+}
+
+TEST(AnswerLog, TheLostDisplayPathWritesTheAnswersOnce)
+{
+    TrainerHarness t{TrainerHarness::WithAnswerLog{}};
+    t.start(writeCourse(t.folder));
+    ask(t, {"right", 4, u"rosam"_s, {Qt::Key_F2}, false, {}});
+    t.trainer.writeScoreLineAtExit();
+    t.trainer.writeScoreLineAtExit();
+    t.window.close();
+    EXPECT_EQ(t.folder.read(u"Antworten.txt"_s).count("\r\n"), 2);
+}
+
+} // namespace
