@@ -17,10 +17,12 @@ configure:
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the trainer and its course, so it starts without waiting for the test suite to build.
-# The program and its course live in $(BUILD_DIR)/programm, which is also where its Bilanz.txt goes.
+# The trainer, its course and the three tools, so it starts without waiting for the test suite
+# to build. The program and its course live in $(BUILD_DIR)/programm, which is also where its
+# Bilanz.txt goes; the tools in $(BUILD_DIR).
+RUN_TARGETS := beugungstraining course deklinationstabelle kursbau bilanz-diagramm
 run: deps configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	$(BUILD_DIR)/beugungstraining
 
 test: test-deps build
