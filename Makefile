@@ -28,11 +28,11 @@ run: deps configure
 test: test-deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Benchmarks of the load, the two drill commands, start-up and peak memory; each goal is printed
+# Benchmarks of the load, the drill commands, the tools, start-up and peak memory; each goal is printed
 # with its measured figure. Timings stay out of `make test`.
 .PHONY: bench
 bench: test-deps configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course bench_load bare_dialog window_probe startup_parts
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS) bench_load bench_tools bare_dialog window_probe startup_parts
 	bench/run.sh $(BUILD_DIR)
 
 # A prefix the user owns needs no root; a system-wide one keeps each user's Bilanz.txt in
