@@ -16,11 +16,10 @@
 #include "ui/frm_haupt.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -141,23 +140,53 @@ void BM_LoadLargest(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
 }
 
-// The Load command at start-up, when no course was loaded before: between iterations the course
-// is dropped by loading an empty index file and the freed memory handed back, so the heap has to
-// grow for the course as in a starting trainer.
+// The Load command at start-up: each iteration is a fresh process (`--first-load`) that sets up
+// the window and the trainer as the program does and then loads the course once, so the heap,
+// the page cache's mappings and the code are as cold as a starting trainer meets them. Only the
+// load itself is timed, in the child.
 void BM_FirstLoadLargest(benchmark::State &state)
 {
+    const QString self = QCoreApplication::applicationFilePath();
     for (auto _ : state) {
-        state.PauseTiming();
-        world->trainer.loadCourse(world->emptyIndexPath);
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
-        state.ResumeTiming();
-        world->trainer.loadCourse(world->course.indexPath);
+        QProcess child;
+        child.start(self, {u"--first-load"_s, world->course.indexPath});
+        bool read = false;
+        const double seconds = child.waitForFinished(30000) &&
+                                       child.exitStatus() == QProcess::NormalExit &&
+                                       child.exitCode() == 0
+                                   ? child.readAllStandardOutput().trimmed().toDouble(&read)
+                                   : 0;
+        if (!read) {
+            state.SkipWithError("the fresh process did not load the largest course");
+            break;
+        }
+        state.SetIterationTime(seconds);
     }
-    if (!loadedWholeCourse())
-        state.SkipWithError("the largest course did not load completely");
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
+}
+
+// The child of BM_FirstLoadLargest: the trainer's set-up, then one timed load; prints seconds.
+int firstLoadInFreshProcess(const QString &indexPath)
+{
+    QTemporaryDir folder;
+    BenchPrompts prompts;
+    ClockSeededRandom random;
+    BenchClock clock;
+    ScoreLog scoreLog{folder.path(), clock};
+    frmHaupt window;
+    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [] {}};
+    connectCommands(window, trainer);
+    const auto start = std::chrono::steady_clock::now();
+    trainer.loadCourse(indexPath);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int words = 0;
+    for (const DeclensionSet &set : trainer.state().sets)
+        words += set.wordCount();
+    if (!prompts.shownTexts.empty() || words != LargeCourse::wordTotal)
+        return 1;
+    std::printf("%.9f\n", seconds);
+    return 0;
 }
 
 // The floor: opening and reading every file of the course once, as bytes, with nothing made of
@@ -276,7 +305,8 @@ void BM_CommandsLongestItems(benchmark::State &state)
 }
 
 BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstLoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A process for each iteration: a few iterations per repetition are enough.
+BENCHMARK(BM_FirstLoadLargest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_ReadBytesLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewQuestion)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Check)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -377,6 +407,8 @@ int main(int argc, char *argv[])
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--first-load")
+        return firstLoadInFreshProcess(QString::fromLocal8Bit(argv[2]));
 
     // Medians of nine repetitions unless the command line says otherwise (later flags win).
     std::vector<char *> args{argv[0]};
