@@ -53,18 +53,24 @@ QString writeLongestItemsCourse(const QString &folder)
     return folder + u"/Lang.ind"_s;
 }
 
-// The course on disk and a trainer that has loaded it, shared by every benchmark of the run.
-struct World {
+// The window and a trainer wired to it as the program sets them up, with scripted dialogs.
+struct TrainerRig {
     QTemporaryDir folder;
-    LargeCourse course;
-    QString emptyIndexPath;
-    QString longestItemsIndexPath;
     BenchPrompts prompts;
     ClockSeededRandom random;
     BenchClock clock;
     ScoreLog scoreLog{folder.path(), clock};
     frmHaupt window;
     Trainer trainer{window, prompts, random, scoreLog, folder.path(), [] {}};
+
+    TrainerRig() { connectCommands(window, trainer); }
+};
+
+// The course on disk and a trainer that has loaded it, shared by every benchmark of the run.
+struct World : TrainerRig {
+    LargeCourse course;
+    QString emptyIndexPath;
+    QString longestItemsIndexPath;
 
     World()
     {
@@ -73,7 +79,6 @@ struct World {
         writeFile(emptyIndexPath, {});
         longestItemsIndexPath = writeLongestItemsCourse(folder.path());
         prompts.chosenFile = course.indexPath;
-        connectCommands(window, trainer);
         trainer.startUp(); // the Load command through its (answered) dialog
         window.show();
         QApplication::setActiveWindow(&window);
@@ -168,22 +173,15 @@ void BM_FirstLoadLargest(benchmark::State &state)
 // The child of BM_FirstLoadLargest: the trainer's set-up, then one timed load; prints seconds.
 int firstLoadInFreshProcess(const QString &indexPath)
 {
-    QTemporaryDir folder;
-    BenchPrompts prompts;
-    ClockSeededRandom random;
-    BenchClock clock;
-    ScoreLog scoreLog{folder.path(), clock};
-    frmHaupt window;
-    Trainer trainer{window, prompts, random, scoreLog, folder.path(), [] {}};
-    connectCommands(window, trainer);
+    TrainerRig rig;
     const auto start = std::chrono::steady_clock::now();
-    trainer.loadCourse(indexPath);
+    rig.trainer.loadCourse(indexPath);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     int words = 0;
-    for (const DeclensionSet &set : trainer.state().sets)
+    for (const DeclensionSet &set : rig.trainer.state().sets)
         words += set.wordCount();
-    if (!prompts.shownTexts.empty() || words != LargeCourse::wordTotal)
+    if (!rig.prompts.shownTexts.empty() || words != LargeCourse::wordTotal)
         return 1;
     std::printf("%.9f\n", seconds);
     return 0;
