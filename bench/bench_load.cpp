@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,32 +146,56 @@ void BM_LoadLargest(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
 }
 
+// One timed step in a fresh process: this program run with `arguments`, which prints the
+// seconds the step took; none when it failed.
+std::optional<double> secondsInFreshProcess(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return std::nullopt;
+    bool read = false;
+    const double seconds = child.readAllStandardOutput().trimmed().toDouble(&read);
+    return read ? std::optional(seconds) : std::nullopt;
+}
+
+void timeInFreshProcesses(benchmark::State &state, const QStringList &arguments)
+{
+    for (auto _ : state) {
+        const std::optional<double> seconds = secondsInFreshProcess(arguments);
+        if (!seconds) {
+            state.SkipWithError("the fresh process failed");
+            break;
+        }
+        state.SetIterationTime(*seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
+}
+
 // The Load command at start-up: each iteration is a fresh process (`--first-load`) that sets up
 // the window and the trainer as the program does and then loads the course once, so the heap,
 // the page cache's mappings and the code are as cold as a starting trainer meets them. Only the
 // load itself is timed, in the child.
 void BM_FirstLoadLargest(benchmark::State &state)
 {
-    const QString self = QCoreApplication::applicationFilePath();
-    for (auto _ : state) {
-        QProcess child;
-        child.start(self, {u"--first-load"_s, world->course.indexPath});
-        bool read = false;
-        const double seconds = child.waitForFinished(30000) &&
-                                       child.exitStatus() == QProcess::NormalExit &&
-                                       child.exitCode() == 0
-                                   ? child.readAllStandardOutput().trimmed().toDouble(&read)
-                                   : 0;
-        if (!read) {
-            state.SkipWithError("the fresh process did not load the largest course");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
+    timeInFreshProcesses(state, {u"--first-load"_s, world->course.indexPath});
 }
 
-// The child of BM_FirstLoadLargest: the trainer's set-up, then one timed load; prints seconds.
+// The floor as a fresh process meets it (`--first-read`): after the same set-up, every file
+// read once into memory of its own, kept to the end as a load keeps its word files. Not a goal:
+// it shows what of a first load is the fresh process's.
+void BM_FirstReadBytesLargest(benchmark::State &state)
+{
+    timeInFreshProcesses(state, QStringList{u"--first-read"_s} + world->course.allFiles);
+}
+
+void printSeconds(double seconds)
+{
+    std::printf("%.9f\n", seconds);
+}
+
+// The child of BM_FirstLoadLargest: the trainer's set-up, then one timed load.
 int firstLoadInFreshProcess(const QString &indexPath)
 {
     TrainerRig rig;
@@ -183,7 +208,25 @@ int firstLoadInFreshProcess(const QString &indexPath)
         words += set.wordCount();
     if (!rig.prompts.shownTexts.empty() || words != LargeCourse::wordTotal)
         return 1;
-    std::printf("%.9f\n", seconds);
+    printSeconds(seconds);
+    return 0;
+}
+
+// The child of BM_FirstReadBytesLargest.
+int firstReadInFreshProcess(const QStringList &paths)
+{
+    TrainerRig rig;
+    const DiskFileSource files;
+    std::vector<QByteArray> kept;
+    kept.reserve(std::size_t(paths.size()));
+    const auto start = std::chrono::steady_clock::now();
+    for (const QString &path : paths) {
+        FileBytes file = files.read(path, maxExerciseFileBytes);
+        if (file.status != FileBytes::Status::Read)
+            return 1;
+        kept.push_back(std::move(file.bytes));
+    }
+    printSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return 0;
 }
 
@@ -305,6 +348,7 @@ void BM_CommandsLongestItems(benchmark::State &state)
 BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A process for each iteration: a few iterations per repetition are enough.
 BENCHMARK(BM_FirstLoadLargest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_FirstReadBytesLargest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_ReadBytesLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewQuestion)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Check)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -363,13 +407,16 @@ bool reportGoals(const MedianReporter &reporter)
     const double load = median("BM_LoadLargest");
     const double firstLoad = median("BM_FirstLoadLargest");
     const double read = median("BM_ReadBytesLargest");
+    const double firstRead = median("BM_FirstReadBytesLargest");
     const double newQuestion = median("BM_NewQuestion");
     const double check = median("BM_Check");
     const double longest = median("BM_CommandsLongestItems");
-    char figure[128];
+    char figure[192];
     if (firstLoad >= 0 && read > 0) {
-        std::snprintf(figure, sizeof figure, "%.2fx (first load %s, read %s)", firstLoad / read,
-                      milliseconds(firstLoad).c_str(), milliseconds(read).c_str());
+        std::snprintf(figure, sizeof figure,
+                      "%.2fx (first load %s, read %s; read in a fresh process %s)",
+                      firstLoad / read, milliseconds(firstLoad).c_str(), milliseconds(read).c_str(),
+                      firstRead >= 0 ? milliseconds(firstRead).c_str() : "not run");
         met &= reportGoal("First load of the largest course within 2x reading its bytes (aim 1.5x)",
                           figure, firstLoad <= 2 * read);
     }
@@ -407,6 +454,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--first-load")
         return firstLoadInFreshProcess(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 2 && std::string(argv[1]) == "--first-read")
+        return firstReadInFreshProcess(QCoreApplication::arguments().mid(2));
 
     // Medians of nine repetitions unless the command line says otherwise (later flags win).
     std::vector<char *> args{argv[0]};
