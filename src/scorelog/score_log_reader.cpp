@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -174,7 +175,9 @@ void readLine(QByteArrayView bytes, qint64 lineNumber, DateCache &dates, ScoreLo
         score.points = match.capturedView(3).toDouble(&pointsRead);
         score.possiblePoints = match.capturedView(4).toDouble(&possibleRead);
     }
-    if (score.date.isValid() && pointsRead && possibleRead)
+    // "inf" and "nan" read as numbers, but no trainer writes them.
+    if (score.date.isValid() && pointsRead && possibleRead && std::isfinite(score.points) &&
+        std::isfinite(score.possiblePoints))
         sink.row(score);
     else
         sink.unreadableLine(lineNumber);

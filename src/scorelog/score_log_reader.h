@@ -37,7 +37,7 @@ struct ScoreLogContents {
 // Reads a score log in either heading layout: code page 1252, lines ended by CR LF, LF or CR.
 // The row layout is the writer's (scoreLogRow), so a row also counts where it continues a line
 // that had no line end. A row counts only when its date is in one of the formats of scoreLogDate
-// and both points texts are numbers.
+// and both points texts are finite numbers.
 ScoreLogContents readScoreLog(const QByteArray &bytes);
 
 // The same reading as it goes, for a log of any length: `device` is read in pieces, and each row

@@ -131,4 +131,15 @@ TEST(ScoreLogStream, TimesInEveryFormatTheTrainerWrites)
     }
 }
 
+// "inf" and "nan" read as numbers in C, but no trainer writes them: such a line is no row.
+TEST(ScoreLogStream, PointsMustBeFiniteNumbers)
+{
+    const Collected read = readAll("| 21.12.2023 |  14:05:09  |    inf     |      3    |\n"
+                                   "| 21.12.2023 |  14:05:09  |      3     |    nan    |\n"
+                                   "| 21.12.2023 |  14:05:09  |   1e300     |      3    |\n");
+    EXPECT_EQ(read.unreadable, (std::vector<qint64>{1, 2}));
+    ASSERT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.rows[0].points, 1e300);
+}
+
 } // namespace

@@ -369,4 +369,29 @@ TEST(BilanzDiagramm, HelpAndVersionComeWithoutQtWarnings)
     }
 }
 
+// Hand-edited numbers that no trainer writes: "inf" and "nan" are no points, a share beyond any
+// run's is no rate, and rates of thousands of percent get an axis with a coarser step; the tool
+// ends (it used to draw grid lines without end) and names what it could not read.
+TEST(BilanzDiagramm, NumbersNoTrainerWritesNeitherHangNorBreakTheChart)
+{
+    TempFolder folder;
+    folder.write(u"Bilanz.txt"_s,
+                 crlfLines({"| 01.12.2023 |  17:30:00  |    inf     |      3    |",
+                            "| 02.12.2023 |  17:30:00  |    nan     |      3    |",
+                            "| 03.12.2023 |  17:30:00  |   1e300     |   1e-300    |",
+                            "| 04.12.2023 |  17:30:00  |   9999     |      1    |",
+                            "| 05.12.2023 |  17:30:00  |     12     |     15    |"}));
+    const ToolRun result = runIsolated({}, folder.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString out = QString::fromUtf8(result.out);
+    EXPECT_TRUE(out.startsWith(u"Bilanz.txt: 3 Läufe vom 03.12.2023 bis 05.12.2023\n"_s))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(u"\nNicht lesbare Zeilen: 2 (Zeilen 1, 2)\n"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"\nBester Lauf:          04.12.2023  17:30:00"_s))
+        << out.toStdString();
+    const QImage chart(folder.filePath(u"verlauf.png"_s));
+    EXPECT_EQ(chart.size(), QSize(1200, 675));
+    EXPECT_TRUE(hasColour(chart, runColour));
+}
+
 } // namespace

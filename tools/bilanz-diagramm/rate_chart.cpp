@@ -188,7 +188,20 @@ QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
         lowest = std::min(lowest, std::floor(series.lowestRate() / 10) * 10);
         highest = std::max(highest, std::ceil(series.highestRate() / 10) * 10);
     }
-    const double rateStep = highest - lowest > 150 ? 20 : 10;
+    // Ten or twenty percent between grid lines, as long as that gives no more than 15 of them;
+    // a hand-edited log may hold rates of thousands of percent, whose axis takes a coarser step.
+    double rateStep = highest - lowest > 150 ? 20 : 10;
+    for (double coarser = 50; (highest - lowest) / rateStep > 15; coarser *= 10) {
+        for (double step : {coarser, 2 * coarser, 4 * coarser}) {
+            rateStep = step;
+            if ((highest - lowest) / rateStep <= 15)
+                break;
+        }
+    }
+    if (rateStep > 20) {
+        lowest = std::floor(lowest / rateStep) * rateStep;
+        highest = std::ceil(highest / rateStep) * rateStep;
+    }
     const auto yOf = [&](double rate) {
         return plot.bottom() - (rate - lowest) / (highest - lowest) * plot.height();
     };

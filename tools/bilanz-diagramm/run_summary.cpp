@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -86,7 +87,13 @@ std::optional<double> ratePercent(double points, double possiblePoints)
 {
     if (possiblePoints <= 0)
         return std::nullopt;
-    return 100.0 * points / possiblePoints;
+    // A trainer's points fields hold four characters, so no run of its reaches a million percent;
+    // texts like "1e300" are numbers too, but their share is no rate worth an axis.
+    constexpr double beyondAnyRun = 1e9;
+    const double rate = 100.0 * points / possiblePoints;
+    if (!std::isfinite(rate) || std::abs(rate) > beyondAnyRun)
+        return std::nullopt;
+    return rate;
 }
 
 QString percentText(std::optional<double> rate)

@@ -20,7 +20,8 @@ struct RunTotals {
     void add(const ScoreRow &row);
 };
 
-// Points as a share of the possible points, in percent; none for a run without answers.
+// Points as a share of the possible points, in percent; none for a run without answers (or
+// with a share no trainer's run can have, beyond a billion percent).
 std::optional<double> ratePercent(double points, double possiblePoints);
 
 // German renderings: "82,3 %" (or "–" without a rate), "12", "21.12.2023",
