@@ -59,7 +59,7 @@ deb:
 # The sanitizer suite and every fuzz target for FUZZ_TIME seconds. New corpus entries go to
 # build-fuzz/corpus, crashes to build-fuzz/artifacts; each fuzzer's log is in build-fuzz/logs.
 FUZZ_TIME ?= 60
-FUZZ_TARGETS := fuzz_item_reader fuzz_load fuzz_score_row fuzz_kursbau
+FUZZ_TARGETS := fuzz_item_reader fuzz_load fuzz_score_row fuzz_kursbau fuzz_score_log
 
 check-deps:
 	@scripts/install-deps.sh --check
