@@ -17,20 +17,22 @@ configure:
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the trainer and its course, so it starts without waiting for the test suite to build.
-# The program and its course live in $(BUILD_DIR)/programm, which is also where its Bilanz.txt goes.
+# The trainer, its course and the three tools, so it starts without waiting for the test suite
+# to build. The program and its course live in $(BUILD_DIR)/programm, which is also where its
+# Bilanz.txt goes; the tools in $(BUILD_DIR).
+RUN_TARGETS := beugungstraining course deklinationstabelle kursbau bilanz-diagramm
 run: deps configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	$(BUILD_DIR)/beugungstraining
 
 test: test-deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Benchmarks of the load, the two drill commands, start-up and peak memory; each goal is printed
+# Benchmarks of the load, the drill commands, the tools, start-up and peak memory; each goal is printed
 # with its measured figure. Timings stay out of `make test`.
 .PHONY: bench
 bench: test-deps configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target beugungstraining course bench_load bare_dialog window_probe startup_parts
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS) bench_load bench_tools bare_dialog window_probe startup_parts
 	bench/run.sh $(BUILD_DIR)
 
 # A prefix the user owns needs no root; a system-wide one keeps each user's Bilanz.txt in
@@ -57,7 +59,8 @@ deb:
 # The sanitizer suite and every fuzz target for FUZZ_TIME seconds. New corpus entries go to
 # build-fuzz/corpus, crashes to build-fuzz/artifacts; each fuzzer's log is in build-fuzz/logs.
 FUZZ_TIME ?= 60
-FUZZ_TARGETS := fuzz_item_reader fuzz_load fuzz_score_row fuzz_kursbau fuzz_repeat_course
+FUZZ_TARGETS := fuzz_item_reader fuzz_load fuzz_score_row fuzz_kursbau fuzz_repeat_course \
+                fuzz_score_log
 
 check-deps:
 	@scripts/install-deps.sh --check

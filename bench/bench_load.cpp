@@ -18,14 +18,14 @@
 #include "ui/frm_haupt.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,12 +56,9 @@ QString writeLongestItemsCourse(const QString &folder)
     return folder + u"/Lang.ind"_s;
 }
 
-// The course on disk and a trainer that has loaded it, shared by every benchmark of the run.
-struct World {
+// The window and a trainer wired to it as the program sets them up, with scripted dialogs.
+struct TrainerRig {
     QTemporaryDir folder;
-    LargeCourse course;
-    QString emptyIndexPath;
-    QString longestItemsIndexPath;
     BenchPrompts prompts;
     ClockSeededRandom random;
     BenchClock clock;
@@ -72,6 +69,15 @@ struct World {
     frmHaupt window;
     Trainer trainer{window, prompts, random, scoreLog, folder.path(), [] {}, &answerLog};
 
+    TrainerRig() { connectCommands(window, trainer); }
+};
+
+// The course on disk and a trainer that has loaded it, shared by every benchmark of the run.
+struct World : TrainerRig {
+    LargeCourse course;
+    QString emptyIndexPath;
+    QString longestItemsIndexPath;
+
     World()
     {
         course = writeLargeCourse(folder.path());
@@ -79,7 +85,6 @@ struct World {
         writeFile(emptyIndexPath, {});
         longestItemsIndexPath = writeLongestItemsCourse(folder.path());
         prompts.chosenFile = course.indexPath;
-        connectCommands(window, trainer);
         trainer.startUp(); // the Load command through its (answered) dialog
         window.show();
         QApplication::setActiveWindow(&window);
@@ -146,23 +151,88 @@ void BM_LoadLargest(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
 }
 
-// The Load command at start-up, when no course was loaded before: between iterations the course
-// is dropped by loading an empty index file and the freed memory handed back, so the heap has to
-// grow for the course as in a starting trainer.
-void BM_FirstLoadLargest(benchmark::State &state)
+// One timed step in a fresh process: this program run with `arguments`, which prints the
+// seconds the step took; none when it failed.
+std::optional<double> secondsInFreshProcess(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return std::nullopt;
+    bool read = false;
+    const double seconds = child.readAllStandardOutput().trimmed().toDouble(&read);
+    return read ? std::optional(seconds) : std::nullopt;
+}
+
+void timeInFreshProcesses(benchmark::State &state, const QStringList &arguments)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        world->trainer.loadCourse(world->emptyIndexPath);
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
-        state.ResumeTiming();
-        world->trainer.loadCourse(world->course.indexPath);
+        const std::optional<double> seconds = secondsInFreshProcess(arguments);
+        if (!seconds) {
+            state.SkipWithError("the fresh process failed");
+            break;
+        }
+        state.SetIterationTime(*seconds);
     }
-    if (!loadedWholeCourse())
-        state.SkipWithError("the largest course did not load completely");
     state.SetBytesProcessed(state.iterations() * world->course.totalBytes);
+}
+
+// The Load command at start-up: each iteration is a fresh process (`--first-load`) that sets up
+// the window and the trainer as the program does and then loads the course once, so the heap,
+// the page cache's mappings and the code are as cold as a starting trainer meets them. Only the
+// load itself is timed, in the child.
+void BM_FirstLoadLargest(benchmark::State &state)
+{
+    timeInFreshProcesses(state, {u"--first-load"_s, world->course.indexPath});
+}
+
+// The floor as a fresh process meets it (`--first-read`): after the same set-up, every file
+// read once into memory of its own, kept to the end as a load keeps its word files. Not a goal:
+// it shows what of a first load is the fresh process's.
+void BM_FirstReadBytesLargest(benchmark::State &state)
+{
+    timeInFreshProcesses(state, QStringList{u"--first-read"_s} + world->course.allFiles);
+}
+
+void printSeconds(double seconds)
+{
+    std::printf("%.9f\n", seconds);
+}
+
+// The child of BM_FirstLoadLargest: the trainer's set-up, then one timed load.
+int firstLoadInFreshProcess(const QString &indexPath)
+{
+    TrainerRig rig;
+    const auto start = std::chrono::steady_clock::now();
+    rig.trainer.loadCourse(indexPath);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int words = 0;
+    for (const DeclensionSet &set : rig.trainer.state().sets)
+        words += set.wordCount();
+    if (!rig.prompts.shownTexts.empty() || words != LargeCourse::wordTotal)
+        return 1;
+    printSeconds(seconds);
+    return 0;
+}
+
+// The child of BM_FirstReadBytesLargest.
+int firstReadInFreshProcess(const QStringList &paths)
+{
+    TrainerRig rig;
+    const DiskFileSource files;
+    std::vector<QByteArray> kept;
+    kept.reserve(std::size_t(paths.size()));
+    const auto start = std::chrono::steady_clock::now();
+    for (const QString &path : paths) {
+        FileBytes file = files.read(path, maxExerciseFileBytes);
+        if (file.status != FileBytes::Status::Read)
+            return 1;
+        kept.push_back(std::move(file.bytes));
+    }
+    printSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return 0;
 }
 
 // The floor: opening and reading every file of the course once, as bytes, with nothing made of
@@ -281,7 +351,9 @@ void BM_CommandsLongestItems(benchmark::State &state)
 }
 
 BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstLoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A process for each iteration: a few iterations per repetition are enough.
+BENCHMARK(BM_FirstLoadLargest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_FirstReadBytesLargest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_ReadBytesLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewQuestion)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Check)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -340,13 +412,16 @@ bool reportGoals(const MedianReporter &reporter)
     const double load = median("BM_LoadLargest");
     const double firstLoad = median("BM_FirstLoadLargest");
     const double read = median("BM_ReadBytesLargest");
+    const double firstRead = median("BM_FirstReadBytesLargest");
     const double newQuestion = median("BM_NewQuestion");
     const double check = median("BM_Check");
     const double longest = median("BM_CommandsLongestItems");
-    char figure[128];
+    char figure[192];
     if (firstLoad >= 0 && read > 0) {
-        std::snprintf(figure, sizeof figure, "%.2fx (first load %s, read %s)", firstLoad / read,
-                      milliseconds(firstLoad).c_str(), milliseconds(read).c_str());
+        std::snprintf(figure, sizeof figure,
+                      "%.2fx (first load %s, read %s; read in a fresh process %s)",
+                      firstLoad / read, milliseconds(firstLoad).c_str(), milliseconds(read).c_str(),
+                      firstRead >= 0 ? milliseconds(firstRead).c_str() : "not run");
         met &= reportGoal("First load of the largest course within 2x reading its bytes (aim 1.5x)",
                           figure, firstLoad <= 2 * read);
     }
@@ -382,6 +457,10 @@ int main(int argc, char *argv[])
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--first-load")
+        return firstLoadInFreshProcess(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 2 && std::string(argv[1]) == "--first-read")
+        return firstReadInFreshProcess(QCoreApplication::arguments().mid(2));
 
     // Medians of nine repetitions unless the command line says otherwise (later flags win).
     std::vector<char *> args{argv[0]};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `make bench`: the load and command benchmarks, then start-up and peak memory; ends with every
-# goal, its measured figure and whether it is met. Exits 1 when a goal is missed.
+# `make bench`: the load and command benchmarks, the tools, then start-up and peak memory; ends
+# with every goal, its measured figure and whether it is met. Exits 1 when a goal is missed.
 #
 #   bench/run.sh [BUILD_DIR]
 set -uo pipefail
@@ -13,6 +13,8 @@ trap 'rm -f "$log" "$log.goals"' EXIT
 
 status=0
 "$build_dir/bench/bench_load" --benchmark_color=false | tee -a "$log" || status=1
+echo
+"$build_dir/bench/bench_tools" "$build_dir" | tee -a "$log" || status=1
 echo
 "$here/startup.sh" "$build_dir" | tee -a "$log" || status=1
 echo

@@ -41,30 +41,24 @@ install(FILES ${beugung_generated}/example.beugungstraining.Beugungstraining.met
 
 # Man pages and the changelog are installed compressed, as Debian policy asks; -n keeps the
 # time stamp out, so the package is the same from one build to the next. They and the metainfo
-# take the version from the project, its one home.
+# take the version from the project, its one home. Each program has an English man page in man1
+# and its German original in de/man1.
 find_program(BEUGUNG_GZIP gzip REQUIRED)
 set(beugung_compressed)
-foreach(doc IN ITEMS beugungstraining ${BEUGUNG_TOOLS} changelog)
-  if(doc STREQUAL "changelog")
-    set(source ${beugung_packaging}/changelog)
-    set(plain ${beugung_generated}/changelog)
-  else()
-    set(source ${beugung_packaging}/man/${doc}.1)
-    set(plain ${beugung_generated}/${doc}.1)
-  endif()
-  if(NOT EXISTS ${source})
-    message(WARNING "No man page ${source}")
-    continue()
-  endif()
+function(beugung_compress source plain)
   configure_file(${source} ${plain} @ONLY)
   add_custom_command(OUTPUT ${plain}.gz
     COMMAND ${BEUGUNG_GZIP} -9nkf ${plain}
     DEPENDS ${plain} VERBATIM)
-  list(APPEND beugung_compressed ${plain}.gz)
-  if(NOT doc STREQUAL "changelog")
-    install(FILES ${plain}.gz DESTINATION share/man/man1)
-  endif()
+  set(beugung_compressed ${beugung_compressed} ${plain}.gz PARENT_SCOPE)
+endfunction()
+foreach(program IN ITEMS beugungstraining ${BEUGUNG_TOOLS})
+  beugung_compress(${beugung_packaging}/man/en/${program}.1 ${beugung_generated}/man/${program}.1)
+  install(FILES ${beugung_generated}/man/${program}.1.gz DESTINATION share/man/man1)
+  beugung_compress(${beugung_packaging}/man/${program}.1 ${beugung_generated}/man/de/${program}.1)
+  install(FILES ${beugung_generated}/man/de/${program}.1.gz DESTINATION share/man/de/man1)
 endforeach()
+beugung_compress(${beugung_packaging}/changelog ${beugung_generated}/changelog)
 set(changelog_gz ${beugung_generated}/changelog.gz)
 add_custom_target(compressed_docs ALL DEPENDS ${beugung_compressed})
 install(FILES ${beugung_packaging}/copyright ${changelog_gz}

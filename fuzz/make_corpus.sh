@@ -134,3 +134,15 @@ printf '"  a",ae, ,am,a,"ae ",arum,is,as,is%%%%%%%%"ab c","ab c",m/f\r\n" lux ",
 # U+FEFF starting a name or a file's first item, where a reader may take it for a byte-order mark.
 printf '"\xEF\xBB\xBF",ae,ae,am,a,ae,arum,is,as,is%%%%%%%%rosa,ros,f%%%%%%%%"\xEF\xBB\xBFa, b"' |
     seed fuzz_repeat_course byte-order-mark-characters
+# --- fuzz_score_log: the largest piece a read hands out (byte + 1), then a score log -----------
+mkdir -p "$out/fuzz_score_log"
+head='             Bilanz von Beugungstraining:\r\n             ~~~~~~~~~~~~~~~~~~~~~~~~~~~~\r\n|   Datum    |  Uhrzeit   |   Punkte   | m\xf6gl Pkte |\r\n+------------+------------+------------+-----------+\r\n'
+row='| 21.12.2023 |  14:05:09  |     12     |     15    |'
+printf "\xff$head$row\r\n| 22.12.2023 |  09:00:01  |     -1     |      3    |\r\n" | seed fuzz_score_log wide
+printf '\x03            Bilanz von Beugungstraining:\n|  Datum   |  Uhrzeit   |   Punkte   | m\xf6gl Pkte |\n| 21.12.23 |  14:05:09  |     12     |     15    |\n| 12/21/23 |  02:05:09 PM  |      6     |      9    |\n' |
+    seed fuzz_score_log narrow-lf-small-pieces
+printf "\x00Notiz\r\r\n$row\r$row" | seed fuzz_score_log cr-split
+printf "\x10Meine Bilanz\n\nNotiz ohne Zeilenende$row\n| 1. Advent |  14:05:09  |      3     |      3    |\n   \t\n$row" |
+    seed fuzz_score_log foreign-and-unterminated
+printf '\x07| 01.12.2023 |  17:30:00  |    inf     |      3    |\n| 03.12.2023 |  17:30:00  |   1e300     |   1e-300    |\n| 04.12.2023 |  17:30:00  |   9999     |      1    |\n' |
+    seed fuzz_score_log numbers-no-trainer-writes

@@ -16,8 +16,9 @@ beim Start mit dem Dateidialog nach einer Index-Datei (.ind); mit KURS.ind lädt
 er diese Datei sofort, genau wie mit „Laden...“.
 
 Beim Schließen schreibt er eine Zeile in Bilanz.txt: im Programmordner, wenn
-dieser beschreibbar ist oder schon eine beschreibbare Bilanz.txt enthält, sonst
-in $XDG_DATA_HOME/beugungstraining/ (Vorgabe: ~/.local/share/beugungstraining/).
+dieser beschreibbar ist (nicht unter /usr) oder schon eine beschreibbare
+Bilanz.txt enthält, sonst in $XDG_DATA_HOME/beugungstraining/ (Vorgabe:
+~/.local/share/beugungstraining/).
 
 Optionen:
   -h, --help     Zeigt diese Hilfe.

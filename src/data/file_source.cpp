@@ -41,6 +41,10 @@ FileBytes readBounded(qint64 expected, qint64 maxBytes, ReadSome readSome)
         if (got == 0)
             break;
         filled += got;
+        // As large as its status said: the end, without one more read to be told so. A size of
+        // 0 may be a file of the kernel's that says nothing of its length: read to its end.
+        if (filled == expected && expected > 0 && expected <= maxBytes)
+            break;
     }
     bytes.resize(filled);
     return {Status::Read, std::move(bytes)};

@@ -40,12 +40,19 @@ QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &en
     const QFileInfo folder(programFolder);
     const QFileInfo existing(programFolder + u'/' + scoreLogFileName);
     // A link there that the log is never written through (another user's) is no writable log.
-    const bool programFolderServes = (folder.isDir() && folder.isWritable()) ||
-                                     (existing.isFile() && existing.isWritable() &&
-                                      !refusedLinkAt(QFile::encodeName(existing.filePath())));
+    const bool programFolderServes =
+        (folder.isDir() && folder.isWritable() && !isSystemProgramFolder(programFolder)) ||
+        (existing.isFile() && existing.isWritable() &&
+         !refusedLinkAt(QFile::encodeName(existing.filePath())));
     if (programFolderServes)
         return existing.filePath();
     return userScoreLogFolder(environment) + u'/' + scoreLogFileName;
+}
+
+bool isSystemProgramFolder(const QString &programFolder)
+{
+    const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    return folder == u"/usr"_s || folder.startsWith(u"/usr/"_s);
 }
 
 bool ensureScoreLogFolder(const QString &folder)

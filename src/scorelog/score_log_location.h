@@ -13,6 +13,12 @@ inline const QString scoreLogFileName = QStringLiteral("Bilanz.txt");
 // to $XDG_DATA_HOME/beugungstraining, by default ~/.local/share/beugungstraining.
 QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &environment);
 
+// True for a program folder under /usr, where the package manager owns every file: the trainer
+// never creates a file there, not even when root runs it, or removing the package would leave
+// the folder behind. A Bilanz.txt that an administrator placed there and made writable (one
+// log for a whole lab) is still written.
+bool isSystemProgramFolder(const QString &programFolder);
+
 // The user's own folder for the log: $XDG_DATA_HOME/beugungstraining when XDG_DATA_HOME is an
 // absolute path, else $HOME/.local/share/beugungstraining.
 QString userScoreLogFolder(const QProcessEnvironment &environment);

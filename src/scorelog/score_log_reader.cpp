@@ -4,9 +4,14 @@
 #include "data/code_page_1252.h"
 #include "scorelog/score_log.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,8 +61,37 @@ QRegularExpression rowPattern()
                               number + piece(possible + 4, row.size()) + u"[ \t]*$"_s);
 }
 
+// Two digits at `at`, or -1.
+int twoDigits(const QString &text, qsizetype at)
+{
+    const char16_t high = text.at(at).unicode(), low = text.at(at + 1).unicode();
+    if (high < u'0' || high > u'9' || low < u'0' || low > u'9')
+        return -1;
+    return (high - u'0') * 10 + (low - u'0');
+}
+
+// "14:05:09" and "9:05:09" read by hand: Qt's parser, which reads every other format, costs some
+// microseconds a row, and a shared log reaches a million rows.
+std::optional<QTime> plainTime(const QString &text)
+{
+    const qsizetype hourDigits = text.size() - 6;
+    if (hourDigits < 1 || hourDigits > 2 || text.at(hourDigits) != u':' ||
+        text.at(hourDigits + 3) != u':')
+        return std::nullopt;
+    const char16_t first = text.at(0).unicode();
+    const int hour = hourDigits == 2                  ? twoDigits(text, 0)
+                     : first >= u'0' && first <= u'9' ? first - u'0'
+                                                      : -1;
+    const int minute = twoDigits(text, hourDigits + 1), second = twoDigits(text, hourDigits + 4);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    return QTime(hour, minute, second);
+}
+
 QTime scoreLogTime(const QString &text)
 {
+    if (const std::optional<QTime> time = plainTime(text))
+        return *time;
     for (const QString &format : {u"H:mm:ss"_s, u"h:mm:ss AP"_s, u"H:mm"_s}) {
         const QTime time = QTime::fromString(text, format);
         if (time.isValid())
@@ -87,34 +121,138 @@ QDate scoreLogDate(const QString &text)
     return {};
 }
 
-ScoreLogContents readScoreLog(const QByteArray &bytes)
+namespace {
+
+// Longer than any row the trainer writes; of a longer line only this much of its end is kept.
+constexpr qsizetype lineTailKept = 64 * 1024;
+constexpr qint64 pieceBytes = 64 * 1024;
+
+// Rows come day by day, and a day's runs share their date text: the last few texts are kept
+// with their dates (two trainers of different locales may write one log).
+class DateCache {
+public:
+    QDate dateOf(const QString &text)
+    {
+        for (const Known &entry : m_known) {
+            if (entry.date.isValid() && entry.text == text)
+                return entry.date;
+        }
+        const QDate date = scoreLogDate(text);
+        if (date.isValid()) {
+            m_known[m_next] = {text, date};
+            m_next = (m_next + 1) % m_known.size();
+        }
+        return date;
+    }
+
+private:
+    struct Known {
+        QString text;
+        QDate date;
+    };
+    std::array<Known, 4> m_known;
+    std::size_t m_next = 0;
+};
+
+// One line of the log, without its line end.
+void readLine(QByteArrayView bytes, qint64 lineNumber, DateCache &dates, ScoreLogSink &sink)
 {
     static const QSet<QString> heading = headingLines();
     static const QRegularExpression row = rowPattern();
 
-    ScoreLogContents contents;
-    const QStringList lines = linesOf(decodeCodePage1252(bytes));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const int lineNumber = static_cast<int>(i + 1);
-        if (line.trimmed().isEmpty() || heading.contains(line))
-            continue;
-        const QRegularExpressionMatch match = row.match(line);
-        ScoreRow score;
-        bool pointsRead = false, possibleRead = false;
-        if (match.hasMatch()) {
-            score.line = lineNumber;
-            score.dateText = match.captured(1);
-            score.timeText = match.captured(2);
-            score.date = scoreLogDate(score.dateText);
-            score.time = scoreLogTime(score.timeText);
-            score.points = match.captured(3).toDouble(&pointsRead);
-            score.possiblePoints = match.captured(4).toDouble(&possibleRead);
-        }
-        if (score.date.isValid() && pointsRead && possibleRead)
-            contents.rows.push_back(std::move(score));
-        else
-            contents.unreadableLines.push_back(lineNumber);
+    const QString line = decodeCodePage1252(bytes);
+    if (line.trimmed().isEmpty() || heading.contains(line))
+        return;
+    const QRegularExpressionMatch match = row.match(line);
+    ScoreRow score;
+    bool pointsRead = false, possibleRead = false;
+    if (match.hasMatch()) {
+        score.line = lineNumber;
+        score.dateText = match.captured(1);
+        score.timeText = match.captured(2);
+        score.date = dates.dateOf(score.dateText);
+        score.time = scoreLogTime(score.timeText);
+        score.points = match.capturedView(3).toDouble(&pointsRead);
+        score.possiblePoints = match.capturedView(4).toDouble(&possibleRead);
     }
-    return contents;
+    // "inf" and "nan" read as numbers, but no trainer writes them.
+    if (score.date.isValid() && pointsRead && possibleRead && std::isfinite(score.points) &&
+        std::isfinite(score.possiblePoints))
+        sink.row(score);
+    else
+        sink.unreadableLine(lineNumber);
+}
+
+void keepTail(QByteArray &line)
+{
+    if (line.size() > lineTailKept)
+        line.remove(0, line.size() - lineTailKept);
+}
+
+} // namespace
+
+bool readScoreLog(QIODevice &device, ScoreLogSink &sink)
+{
+    QByteArray piece(pieceBytes, Qt::Uninitialized);
+    QByteArray pending;   // the start of a line that goes on in the next piece
+    bool afterCr = false; // the last piece ended with a CR, whose LF may open the next one
+    qint64 lineNumber = 0;
+    DateCache dates;
+    for (;;) {
+        const qint64 got = device.read(piece.data(), pieceBytes);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        const char *next = piece.constData();
+        const char *const end = next + got;
+        if (afterCr && *next == '\n')
+            ++next; // the second half of a CR LF
+        afterCr = false;
+        while (next < end) {
+            const char *lineEnd =
+                std::find_if(next, end, [](char c) { return c == '\n' || c == '\r'; });
+            if (lineEnd == end) {
+                pending.append(next, end - next);
+                keepTail(pending);
+                break;
+            }
+            ++lineNumber;
+            if (pending.isEmpty()) {
+                readLine(QByteArrayView(next, lineEnd), lineNumber, dates, sink);
+            } else {
+                pending.append(next, lineEnd - next);
+                keepTail(pending);
+                readLine(pending, lineNumber, dates, sink);
+                pending.clear();
+            }
+            if (*lineEnd == '\r') {
+                if (lineEnd + 1 == end)
+                    afterCr = true;
+                else if (lineEnd[1] == '\n')
+                    ++lineEnd;
+            }
+            next = lineEnd + 1;
+        }
+    }
+    if (!pending.isEmpty()) // the last line, without a line end
+        readLine(pending, ++lineNumber, dates, sink);
+    return true;
+}
+
+ScoreLogContents readScoreLog(const QByteArray &bytes)
+{
+    struct Collected final : ScoreLogSink {
+        ScoreLogContents contents;
+        void row(const ScoreRow &row) override { contents.rows.push_back(row); }
+        void unreadableLine(qint64 line) override
+        {
+            contents.unreadableLines.push_back(static_cast<int>(line));
+        }
+    } collected;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    readScoreLog(buffer, collected);
+    return std::move(collected.contents);
 }

@@ -63,8 +63,12 @@ for tool in "${tools[@]}"; do
     [[ -x $prefix/bin/$tool ]] || fail "no tool $prefix/bin/$tool"
     [[ $("$prefix/bin/$tool" --version) == "$tool $version" ]] || fail "$tool --version"
 done
+# English man pages in man1, the German ones in de/man1.
 for page in beugungstraining "${tools[@]}"; do
-    gzip -t "$prefix/share/man/man1/$page.1.gz" 2>/dev/null || fail "no man page $page.1.gz"
+    zgrep -q '^\.SH NAME$' "$prefix/share/man/man1/$page.1.gz" 2>/dev/null ||
+        fail "no English man page $page.1.gz"
+    zgrep -q '^\.SH BEZEICHNUNG$' "$prefix/share/man/de/man1/$page.1.gz" 2>/dev/null ||
+        fail "no German man page de/man1/$page.1.gz"
 done
 for size in 16 32 48 128; do
     png=$prefix/share/icons/hicolor/${size}x$size/apps/beugungstraining.png

@@ -37,11 +37,11 @@ program_folder=$(sed -n 's|^/usr/lib/beugungstraining/\(..*\)$|\1|p' <<<"$listin
     fail "the program folder holds: $program_folder"
 expected=()
 for tool in "${tools[@]}"; do
-    expected+=("/usr/bin/$tool" "/usr/share/man/man1/$tool.1.gz")
+    expected+=("/usr/bin/$tool" "/usr/share/man/man1/$tool.1.gz" "/usr/share/man/de/man1/$tool.1.gz")
 done
 for f in "${expected[@]}" /usr/bin/beugungstraining /usr/share/applications/beugungstraining.desktop \
     /usr/share/doc/beugungstraining/copyright /usr/share/mime/packages/beugungstraining.xml \
-    /usr/share/man/man1/beugungstraining.1.gz \
+    /usr/share/man/man1/beugungstraining.1.gz /usr/share/man/de/man1/beugungstraining.1.gz \
     /usr/share/icons/hicolor/16x16/apps/beugungstraining.png; do
     grep -qx "$f" <<<"$listing" || fail "the package lacks $f"
 done

@@ -5,8 +5,10 @@
 
 #include "support/temp_files.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -232,6 +234,164 @@ TEST(BilanzDiagramm, ShowsControlCharactersInFileNamesEscaped)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_FALSE(result.err.contains('\x1b'));
     EXPECT_TRUE(result.err.contains("Bilanz\\x1b[2J.txt")) << result.err.toStdString();
+}
+
+// A log of `runs` rows, one every `step` seconds from 01.09.2024 08:00 on, in code page 1252 with
+// CR LF; `possible` and `points` give each run's figures, whose rates are exact in binary.
+QByteArray longLog(int runs, qint64 step, const std::function<std::pair<int, int>(int)> &figures)
+{
+    QByteArray log = wideLog.left(wideLog.indexOf("| 01.12.2023"));
+    const QDateTime start(QDate(2024, 9, 1), QTime(8, 0), Qt::UTC);
+    for (int i = 0; i < runs; ++i) {
+        const QDateTime when = start.addSecs(i * step);
+        const auto [points, possible] = figures(i);
+        log += "| " + when.toString(u"dd.MM.yyyy"_s).toLatin1() + " |  " +
+               when.toString(u"HH:mm:ss"_s).toLatin1() + "  |   " +
+               QByteArray::number(points).rightJustified(4) + "     |   " +
+               QByteArray::number(possible).rightJustified(4) + "    |\r\n";
+    }
+    return log;
+}
+
+const QRgb rangeColour = qRgb(0xb4, 0xcb, 0xe6); // the range of a pixel column's runs
+
+// The rows in another order: the last line a row, the others reversed in pairs.
+QByteArray shuffledRows(const QByteArray &log)
+{
+    QList<QByteArray> lines = log.split('\n');
+    lines.removeLast(); // after the last line end
+    QList<QByteArray> heading = lines.mid(0, 4), rows = lines.mid(4);
+    for (qsizetype i = 0; i + 1 < rows.size(); i += 2)
+        rows.swapItemsAt(i, rows.size() - 1 - i);
+    return (heading + rows).join('\n') + '\n';
+}
+
+// The mean height of the pixels of `colour` in columns [from, to), from the top.
+double meanHeightOf(const QImage &image, QRgb colour, int from, int to)
+{
+    double sum = 0;
+    int count = 0;
+    for (int x = from; x < to; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) == colour) {
+                sum += y;
+                ++count;
+            }
+        }
+    }
+    return count ? sum / count : -1;
+}
+
+// Thousands of runs are more than the chart has pixel columns: each column shows the range of
+// its runs and the line their mean, in the right place on the time axis whatever the order of
+// the rows, and the summary counts every row.
+TEST(BilanzDiagramm, ALongLogIsDrawnPerPixelColumn)
+{
+    // A year at 25 % to 75 %, then a year at 75 % to 100 %; the first run of each day scores
+    // nothing possible (no rate).
+    constexpr int runs = 30000;
+    const QByteArray log = longLog(runs, 2 * 365 * 86400 / runs, [](int i) {
+        if (i % 41 == 0)
+            return std::pair{0, 0};
+        const int quarter = i < runs / 2 ? 1 + i % 3 : 3 + i % 2;
+        return std::pair{quarter * 3, 12};
+    });
+    TempFolder folder;
+    const QString sorted = folder.write(u"sortiert.txt"_s, log);
+    const QString shuffled = folder.write(u"gemischt.txt"_s, shuffledRows(log));
+    const ToolRun result = runIsolated({sorted, u"-o"_s, u"a.png"_s}, folder.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString out = QString::fromUtf8(result.out);
+    EXPECT_TRUE(out.startsWith(u"sortiert.txt: 30000 Läufe vom 01.09.2024 bis "_s))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(u"\nLäufe:                30000\n"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"\nNicht lesbare Zeilen: 0\n"_s));
+    EXPECT_TRUE(out.contains(u"\nLetzte fünf Läufe:\n"_s));
+    // The best run: 100 %, the latest of them.
+    EXPECT_TRUE(out.contains(u"\nBester Lauf:          "_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"12 von 12 Punkten  100,0 %\n\nLetzte"_s)) << out.toStdString();
+
+    const QImage chart(folder.filePath(u"a.png"_s));
+    ASSERT_EQ(chart.size(), QSize(1200, 675));
+    EXPECT_TRUE(hasColour(chart, rangeColour));
+    // The mean line is lower on the chart (larger y) in the first year than in the second.
+    const double firstYear = meanHeightOf(chart, runColour, 150, 550);
+    const double secondYear = meanHeightOf(chart, runColour, 620, 1020);
+    EXPECT_GT(firstYear, 0);
+    EXPECT_GT(secondYear, 0);
+    EXPECT_GT(firstYear - secondYear, 80) << firstYear << " " << secondYear;
+
+    ASSERT_EQ(runIsolated({shuffled, u"-o"_s, u"b.png"_s}, folder.path()).exitCode, 0);
+    EXPECT_EQ(QImage(folder.filePath(u"b.png"_s)), chart);
+}
+
+// Up to as many runs as pixel columns, a line runs through every run and each has its dot.
+TEST(BilanzDiagramm, AsManyRunsAsPixelColumnsAreDrawnOneByOne)
+{
+    for (const auto &[runs, perColumn] : {std::pair{900, false}, std::pair{1100, true}}) {
+        TempFolder folder;
+        const QString log = folder.write(u"Bilanz.txt"_s, longLog(runs, 3600, [](int i) {
+                                             return std::pair{i % 5, 4};
+                                         }));
+        ASSERT_EQ(runIsolated({log}, folder.path()).exitCode, 0);
+        const QImage chart(folder.filePath(u"verlauf.png"_s));
+        EXPECT_TRUE(hasColour(chart, runColour)) << runs;
+        EXPECT_EQ(hasColour(chart, rangeColour), perColumn) << runs;
+    }
+}
+
+TEST(BilanzDiagramm, NamesTheFirstTenUnreadableLines)
+{
+    TempFolder folder;
+    QByteArray log;
+    for (int i = 0; i < 12; ++i)
+        log += "Notiz\r\n";
+    log += "| 01.12.2023 |  17:30:00  |     20     |     30    |\r\n";
+    folder.write(u"Bilanz.txt"_s, log);
+    const ToolRun result = runIsolated({}, folder.path());
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(
+        QString::fromUtf8(result.out)
+            .contains(u"\nNicht lesbare Zeilen: 12 (Zeilen 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, …)\n"_s))
+        << result.out.toStdString();
+}
+
+// Run from su, cron or ssh, where XDG_RUNTIME_DIR is not set: --help and --version come alone.
+TEST(BilanzDiagramm, HelpAndVersionComeWithoutQtWarnings)
+{
+    QProcessEnvironment bare;
+    bare.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
+    for (const QString &option : {u"--help"_s, u"--version"_s}) {
+        const ToolRun run = runTool(isolated().path, {option}, {}, bare);
+        EXPECT_EQ(run.exitCode, 0) << option.toStdString();
+        EXPECT_EQ(run.err, QByteArray()) << option.toStdString();
+        EXPECT_FALSE(run.out.isEmpty());
+    }
+}
+
+// Hand-edited numbers that no trainer writes: "inf" and "nan" are no points, a share beyond any
+// run's is no rate, and rates of thousands of percent get an axis with a coarser step; the tool
+// ends (it used to draw grid lines without end) and names what it could not read.
+TEST(BilanzDiagramm, NumbersNoTrainerWritesNeitherHangNorBreakTheChart)
+{
+    TempFolder folder;
+    folder.write(u"Bilanz.txt"_s,
+                 crlfLines({"| 01.12.2023 |  17:30:00  |    inf     |      3    |",
+                            "| 02.12.2023 |  17:30:00  |    nan     |      3    |",
+                            "| 03.12.2023 |  17:30:00  |   1e300     |   1e-300    |",
+                            "| 04.12.2023 |  17:30:00  |   9999     |      1    |",
+                            "| 05.12.2023 |  17:30:00  |     12     |     15    |"}));
+    const ToolRun result = runIsolated({}, folder.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString out = QString::fromUtf8(result.out);
+    EXPECT_TRUE(out.startsWith(u"Bilanz.txt: 3 Läufe vom 03.12.2023 bis 05.12.2023\n"_s))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(u"\nNicht lesbare Zeilen: 2 (Zeilen 1, 2)\n"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"\nBester Lauf:          04.12.2023  17:30:00"_s))
+        << out.toStdString();
+    const QImage chart(folder.filePath(u"verlauf.png"_s));
+    EXPECT_EQ(chart.size(), QSize(1200, 675));
+    EXPECT_TRUE(hasColour(chart, runColour));
 }
 
 } // namespace

@@ -73,14 +73,6 @@ unbekannten Option.)";
 
 int main(int argc, char *argv[])
 {
-    // The chart is drawn on an image, never shown: no display is needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"bilanz-diagramm"_s);
-    QTranslator qtGerman; // the parser's own texts in German, like the trainer's dialogs
-    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtGerman);
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf16(description));
     StandardOptions standardOptions(parser, u"bilanz-diagramm"_s);
@@ -95,9 +87,21 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(u"Bilanz.txt"_s,
                                  u"Die Bilanz-Datei (Vorgabe: die Bilanz des Trainers)."_s,
                                  u"[Bilanz.txt]"_s);
-    if (const std::optional<int> done =
-            standardOptions.parse(QCoreApplication::arguments(), parser.helpText()))
-        return *done;
+    {
+        // Help, version and usage errors need no window system: before it starts they come
+        // without its warnings (XDG_RUNTIME_DIR unset under su, cron or ssh).
+        QCoreApplication parsing(argc, argv);
+        QCoreApplication::setApplicationName(u"bilanz-diagramm"_s);
+        QTranslator qtGerman; // the parser's own texts in German, like the trainer's dialogs
+        if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtGerman);
+        if (const std::optional<int> done =
+                standardOptions.parse(QCoreApplication::arguments(), parser.helpText()))
+            return *done;
+    }
+    // The chart is drawn on an image, never shown: no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(answersOption))
         return reportAnswers(arguments, parser.isSet(outputOption) ? parser.value(outputOption)
@@ -131,11 +135,19 @@ int main(int argc, char *argv[])
                           logPath, log.errorString()));
         return failed;
     }
-    const ScoreLogContents contents = readScoreLog(log.readAll());
-    write(stdout, runSummary(QFileInfo(logPath).fileName(), contents));
+    // One pass over the rows, keeping only what the summary and the chart show.
+    RunSummary summary;
+    RunSeries series;
+    ScoreLogSinks both{&summary, &series};
+    if (!readScoreLog(log, both)) {
+        write(stderr, u"Fehler: Die Datei %1 kann nicht gelesen werden: %2\n"_s.arg(
+                          logPath, log.errorString()));
+        return failed;
+    }
+    write(stdout, summary.text(QFileInfo(logPath).fileName()));
 
     const QString chartPath = parser.value(outputOption);
-    const QImage chart = rateChart(contents);
+    const QImage chart = rateChart(series, summary.totals());
     QSaveFile file(chartPath);
     QImageWriter writer(&file, "png");
     if (!file.open(QIODevice::WriteOnly) || !writer.write(chart) || !file.commit()) {

@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -19,14 +18,29 @@ const QColor faint(0x77, 0x77, 0x77);
 const QColor grid(0xe3, 0xe3, 0xe3);
 const QColor runColour(0x1f, 0x5f, 0xa8);
 const QColor overallColour(0xd9, 0x6c, 0x00);
+const QColor rangeColour(0xb4, 0xcb, 0xe6); // the run colour, pale: the range of a pixel column
 
 constexpr qint64 secondsPerDay = 24 * 60 * 60;
 constexpr int maxTicks = 8;
 
-struct RatedRun {
-    qint64 seconds; // the run's moment on the time axis
-    double rate;
-};
+// Spans of time the runs are summed in, at most; with a plot some 1,000 pixels wide, a pixel
+// column covers four of them at least, so a span's runs land in the column they belong to.
+constexpr qint64 spansKept = 8192;
+qint64 floorDivided(qint64 value, qint64 by)
+{
+    const qint64 quotient = value / by;
+    return quotient * by > value ? quotient - 1 : quotient;
+}
+
+// Segment by segment: stroked as one path, a line through thousands of runs costs the rasteriser
+// seconds, since every crossing of the line with itself adds up.
+void drawLineThrough(QPainter &painter, const std::vector<QPointF> &points)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+        painter.drawLine(points[i - 1], points[i]);
+    if (points.size() == 1)
+        painter.drawPoint(points.front());
+}
 
 QFont font(int pixelSize, bool bold = false)
 {
@@ -79,16 +93,70 @@ std::vector<Tick> dateTicks(qint64 from, qint64 to)
 
 } // namespace
 
-QImage rateChart(const ScoreLogContents &contents, QSize size)
+void RunSeries::row(const ScoreRow &row)
 {
-    std::vector<RatedRun> runs;
-    for (const ScoreRow &row : contents.rows) {
-        if (const std::optional<double> rate = ratePercent(row.points, row.possiblePoints))
-            runs.push_back({row.moment().toSecsSinceEpoch(), *rate});
+    const std::optional<double> rate = ratePercent(row.points, row.possiblePoints);
+    if (!rate)
+        return;
+    // The row's moment() in seconds, without making a QDateTime of each of a million rows.
+    constexpr qint64 julianDayOf1970 = 2440588;
+    const qint64 seconds = (row.date.toJulianDay() - julianDayOf1970) * secondsPerDay +
+                           (row.time.isValid() ? row.time.msecsSinceStartOfDay() / 1000 : 0);
+    const Run run{seconds, *rate};
+    if (m_runs == 0) {
+        m_first = m_last = run.seconds;
+        m_lowest = m_highest = run.rate;
     }
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const RatedRun &a, const RatedRun &b) { return a.seconds < b.seconds; });
-    const RunTotals totals = runTotals(contents);
+    ++m_runs;
+    m_first = std::min(m_first, run.seconds);
+    m_last = std::max(m_last, run.seconds);
+    m_lowest = std::min(m_lowest, run.rate);
+    m_highest = std::max(m_highest, run.rate);
+    if (!m_spans.empty()) {
+        addToSpans(run);
+        return;
+    }
+    m_single.push_back(run);
+    if (m_single.size() <= runsKeptSingly)
+        return;
+    // Too many for a line through each: from here on the runs are summed per span of time.
+    while (floorDivided(m_last, m_spanSeconds) - floorDivided(m_first, m_spanSeconds) >= spansKept)
+        m_spanSeconds *= 2;
+    for (const Run &single : m_single)
+        addToSpans(single);
+    std::vector<Run>().swap(m_single);
+}
+
+void RunSeries::addToSpans(const Run &run)
+{
+    const qint64 key = floorDivided(run.seconds, m_spanSeconds);
+    const auto [at, added] = m_spans.try_emplace(key, Span{run.rate, run.rate, 0, 0});
+    Span &span = at->second;
+    span.lowest = std::min(span.lowest, run.rate);
+    span.highest = std::max(span.highest, run.rate);
+    span.sum += run.rate;
+    ++span.runs;
+    // A run out of the spans' range doubles their length until it fits.
+    while (m_spans.rbegin()->first - m_spans.begin()->first >= spansKept) {
+        std::map<qint64, Span> merged;
+        for (const auto &[number, old] : m_spans) {
+            const auto [into, fresh] = merged.try_emplace(floorDivided(number, 2), old);
+            if (fresh)
+                continue;
+            Span &both = into->second;
+            both.lowest = std::min(both.lowest, old.lowest);
+            both.highest = std::max(both.highest, old.highest);
+            both.sum += old.sum;
+            both.runs += old.runs;
+        }
+        m_spans = std::move(merged);
+        m_spanSeconds *= 2;
+    }
+}
+
+QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
+{
+    const bool noRuns = series.runs() == 0;
     const std::optional<double> overall = ratePercent(totals.points, totals.possiblePoints);
 
     QImage image(size, QImage::Format_RGB32);
@@ -116,20 +184,33 @@ QImage rateChart(const ScoreLogContents &contents, QSize size)
 
     // Rates run from 0 to 100 %, below 0 only when hints cost more than was won.
     double lowest = 0, highest = 100;
-    for (const RatedRun &run : runs) {
-        lowest = std::min(lowest, std::floor(run.rate / 10) * 10);
-        highest = std::max(highest, std::ceil(run.rate / 10) * 10);
+    if (!noRuns) {
+        lowest = std::min(lowest, std::floor(series.lowestRate() / 10) * 10);
+        highest = std::max(highest, std::ceil(series.highestRate() / 10) * 10);
     }
-    const double rateStep = highest - lowest > 150 ? 20 : 10;
+    // Ten or twenty percent between grid lines, as long as that gives no more than 15 of them;
+    // a hand-edited log may hold rates of thousands of percent, whose axis takes a coarser step.
+    double rateStep = highest - lowest > 150 ? 20 : 10;
+    for (double coarser = 50; (highest - lowest) / rateStep > 15; coarser *= 10) {
+        for (double step : {coarser, 2 * coarser, 4 * coarser}) {
+            rateStep = step;
+            if ((highest - lowest) / rateStep <= 15)
+                break;
+        }
+    }
+    if (rateStep > 20) {
+        lowest = std::floor(lowest / rateStep) * rateStep;
+        highest = std::ceil(highest / rateStep) * rateStep;
+    }
     const auto yOf = [&](double rate) {
         return plot.bottom() - (rate - lowest) / (highest - lowest) * plot.height();
     };
 
     // Time axis: the span of the runs, a whole day at least, with a little room at both ends.
-    qint64 from = runs.empty() ? 0 : runs.front().seconds;
-    qint64 to = runs.empty() ? secondsPerDay : runs.back().seconds;
+    qint64 from = noRuns ? 0 : series.firstSeconds();
+    qint64 to = noRuns ? secondsPerDay : series.lastSeconds();
     if (to - from < secondsPerDay) {
-        from = from - from % secondsPerDay;
+        from = floorDivided(from, secondsPerDay) * secondsPerDay;
         to = from + secondsPerDay;
     }
     const qint64 margin = (to - from) / 25;
@@ -151,7 +232,7 @@ QImage rateChart(const ScoreLogContents &contents, QSize size)
                          Qt::AlignRight | Qt::AlignVCenter,
                          german.toString(rate, 'f', 0) + u" %"_s);
     }
-    if (!runs.empty()) {
+    if (!noRuns) {
         for (const Tick &tick : dateTicks(from, to)) {
             const double x = xOf(tick.seconds);
             painter.setPen(QPen(grid, 1));
@@ -181,7 +262,7 @@ QImage rateChart(const ScoreLogContents &contents, QSize size)
                      u"Quote in Prozent"_s);
     painter.restore();
 
-    if (runs.empty()) {
+    if (noRuns) {
         painter.setFont(font(20));
         painter.setPen(faint);
         painter.drawText(plot, Qt::AlignCenter, u"Noch keine Läufe mit Antworten"_s);
@@ -199,18 +280,62 @@ QImage rateChart(const ScoreLogContents &contents, QSize size)
                          Qt::AlignLeft | Qt::AlignVCenter, u"Gesamt\n"_s + percentText(overall));
     }
 
-    // The runs: a line through them in time order and a dot for each.
-    QPainterPath path;
-    path.moveTo(xOf(runs.front().seconds), yOf(runs.front().rate));
-    for (const RatedRun &run : runs)
-        path.lineTo(xOf(run.seconds), yOf(run.rate));
-    painter.setPen(QPen(runColour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    const double radius = runs.size() > 80 ? 3 : 5;
-    painter.setPen(QPen(Qt::white, 1.5));
-    painter.setBrush(runColour);
-    for (const RatedRun &run : runs)
-        painter.drawEllipse(QPointF(xOf(run.seconds), yOf(run.rate)), radius, radius);
+    const QPen linePen(runColour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const int columns = std::max(1, static_cast<int>(plot.width()));
+    if (series.single() && series.runs() <= columns) {
+        // The runs: a line through them in time order and a dot for each.
+        std::vector<RunSeries::Run> runs = series.singleRuns();
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const auto &a, const auto &b) { return a.seconds < b.seconds; });
+        std::vector<QPointF> points;
+        points.reserve(runs.size());
+        for (const RunSeries::Run &run : runs)
+            points.emplace_back(xOf(run.seconds), yOf(run.rate));
+        painter.setPen(linePen);
+        painter.setBrush(Qt::NoBrush);
+        drawLineThrough(painter, points);
+        const double radius = runs.size() > 80 ? 3 : 5;
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(runColour);
+        for (const QPointF &point : points)
+            painter.drawEllipse(point, radius, radius);
+        return image;
+    }
+
+    // More runs than pixel columns: per column, the range of the runs it covers as a pale bar
+    // and their mean as the line.
+    std::vector<RunSeries::Span> perColumn(static_cast<std::size_t>(columns),
+                                           RunSeries::Span{0, 0, 0, 0});
+    const auto addToColumn = [&](qint64 seconds, const RunSeries::Span &span) {
+        const int column =
+            std::clamp(static_cast<int>(std::floor(xOf(seconds) - plot.left())), 0, columns - 1);
+        RunSeries::Span &into = perColumn[static_cast<std::size_t>(column)];
+        if (into.runs == 0) {
+            into = span;
+            return;
+        }
+        into.lowest = std::min(into.lowest, span.lowest);
+        into.highest = std::max(into.highest, span.highest);
+        into.sum += span.sum;
+        into.runs += span.runs;
+    };
+    for (const RunSeries::Run &run : series.singleRuns())
+        addToColumn(run.seconds, {run.rate, run.rate, run.rate, 1});
+    for (const auto &[number, span] : series.spans())
+        addToColumn(number * series.spanSeconds() + series.spanSeconds() / 2, span);
+    std::vector<QPointF> means;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(rangeColour, 1));
+    for (int column = 0; column < columns; ++column) {
+        const RunSeries::Span &span = perColumn[static_cast<std::size_t>(column)];
+        if (span.runs == 0)
+            continue;
+        const double x = plot.left() + column + 0.5;
+        painter.drawLine(QPointF(x, yOf(span.highest)), QPointF(x, yOf(span.lowest)));
+        means.emplace_back(x, yOf(span.sum / double(span.runs)));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(linePen);
+    drawLineThrough(painter, means);
     return image;
 }

@@ -4,13 +4,14 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int lastRunsShown = 5;
-constexpr int unreadableLinesNamed = 10;
+constexpr std::size_t lastRunsShown = 5;
+constexpr std::size_t unreadableLinesNamed = 10;
 
 QString rightAligned(const QString &text, qsizetype width)
 {
@@ -56,42 +57,43 @@ QStringList runLines(const std::vector<const ScoreRow *> &runs)
     return lines;
 }
 
-QString unreadableText(const std::vector<int> &lines)
+QString unreadableText(qint64 count, const std::vector<qint64> &named)
 {
-    QString text = QString::number(lines.size());
-    if (lines.empty())
+    QString text = QString::number(count);
+    if (count == 0)
         return text;
     QStringList numbers;
-    for (std::size_t i = 0; i < lines.size() && i < unreadableLinesNamed; ++i)
-        numbers << QString::number(lines[i]);
-    if (lines.size() > unreadableLinesNamed)
+    for (qint64 line : named)
+        numbers << QString::number(line);
+    if (count > qint64(named.size()))
         numbers << u"…"_s;
-    return text + (lines.size() == 1 ? u" (Zeile "_s : u" (Zeilen "_s) + numbers.join(u", "_s) +
-           u')';
+    return text + (count == 1 ? u" (Zeile "_s : u" (Zeilen "_s) + numbers.join(u", "_s) + u')';
 }
 
 } // namespace
 
-RunTotals runTotals(const ScoreLogContents &contents)
+void RunTotals::add(const ScoreRow &row)
 {
-    RunTotals totals;
-    for (const ScoreRow &row : contents.rows) {
-        ++totals.runs;
-        totals.points += row.points;
-        totals.possiblePoints += row.possiblePoints;
-        if (!totals.first.isValid() || row.date < totals.first)
-            totals.first = row.date;
-        if (!totals.last.isValid() || row.date > totals.last)
-            totals.last = row.date;
-    }
-    return totals;
+    ++runs;
+    points += row.points;
+    possiblePoints += row.possiblePoints;
+    if (!first.isValid() || row.date < first)
+        first = row.date;
+    if (!last.isValid() || row.date > last)
+        last = row.date;
 }
 
 std::optional<double> ratePercent(double points, double possiblePoints)
 {
     if (possiblePoints <= 0)
         return std::nullopt;
-    return 100.0 * points / possiblePoints;
+    // A trainer's points fields hold four characters, so no run of its reaches a million percent;
+    // texts like "1e300" are numbers too, but their share is no rate worth an axis.
+    constexpr double beyondAnyRun = 1e9;
+    const double rate = 100.0 * points / possiblePoints;
+    if (!std::isfinite(rate) || std::abs(rate) > beyondAnyRun)
+        return std::nullopt;
+    return rate;
 }
 
 QString percentText(std::optional<double> rate)
@@ -118,43 +120,54 @@ QString periodText(const RunTotals &totals)
     return u"vom "_s + dateText(totals.first) + u" bis "_s + dateText(totals.last);
 }
 
-QString runsText(int runs)
+QString runsText(qint64 runs)
 {
     return QString::number(runs) + (runs == 1 ? u" Lauf"_s : u" Läufe"_s);
 }
 
-QString runSummary(const QString &logName, const ScoreLogContents &contents)
+void RunSummary::row(const ScoreRow &row)
 {
-    const RunTotals totals = runTotals(contents);
-    QString text =
-        logName + u": "_s +
-        (totals.runs == 0 ? u"keine Läufe"_s : runsText(totals.runs) + u' ' + periodText(totals)) +
-        u"\n\n"_s;
-    text += label(u"Läufe"_s) + QString::number(totals.runs) + u'\n';
-    text += label(u"Punkte"_s) + pointsText(totals.points) + u'\n';
-    text += label(u"Mögliche Punkte"_s) + pointsText(totals.possiblePoints) + u'\n';
-    text +=
-        label(u"Quote"_s) + percentText(ratePercent(totals.points, totals.possiblePoints)) + u'\n';
+    m_totals.add(row);
+    if (ratePercent(row.points, row.possiblePoints) && (!m_best || betterRun(row, *m_best)))
+        m_best = row;
+    m_last.push_back(row);
+    if (m_last.size() > lastRunsShown)
+        m_last.pop_front();
+}
 
-    const ScoreRow *best = nullptr;
-    for (const ScoreRow &row : contents.rows) {
-        if (ratePercent(row.points, row.possiblePoints) && (!best || betterRun(row, *best)))
-            best = &row;
-    }
+void RunSummary::unreadableLine(qint64 line)
+{
+    ++m_unreadable;
+    if (m_unreadableNamed.size() < unreadableLinesNamed)
+        m_unreadableNamed.push_back(line);
+}
+
+QString RunSummary::text(const QString &logName) const
+{
+    QString text = logName + u": "_s +
+                   (m_totals.runs == 0 ? u"keine Läufe"_s
+                                       : runsText(m_totals.runs) + u' ' + periodText(m_totals)) +
+                   u"\n\n"_s;
+    text += label(u"Läufe"_s) + QString::number(m_totals.runs) + u'\n';
+    text += label(u"Punkte"_s) + pointsText(m_totals.points) + u'\n';
+    text += label(u"Mögliche Punkte"_s) + pointsText(m_totals.possiblePoints) + u'\n';
+    text += label(u"Quote"_s) + percentText(ratePercent(m_totals.points, m_totals.possiblePoints)) +
+            u'\n';
+
     std::vector<const ScoreRow *> listed;
-    if (best)
-        listed.push_back(best);
-    const std::size_t shown = std::min<std::size_t>(contents.rows.size(), lastRunsShown);
-    for (std::size_t i = contents.rows.size() - shown; i < contents.rows.size(); ++i)
-        listed.push_back(&contents.rows[i]);
+    if (m_best)
+        listed.push_back(&*m_best);
+    for (const ScoreRow &row : m_last)
+        listed.push_back(&row);
     const QStringList lines = runLines(listed);
-    text += label(u"Bester Lauf"_s) + (best ? lines.constFirst() : u"–"_s) + u'\n';
-    if (shown > 0) {
-        text += contents.rows.size() > shown ? u"\nLetzte fünf Läufe:\n"_s : u"\nAlle Läufe:\n"_s;
-        for (qsizetype i = best ? 1 : 0; i < lines.size(); ++i)
+    text += label(u"Bester Lauf"_s) + (m_best ? lines.constFirst() : u"–"_s) + u'\n';
+    if (!m_last.empty()) {
+        text += m_totals.runs > qint64(m_last.size()) ? u"\nLetzte fünf Läufe:\n"_s
+                                                      : u"\nAlle Läufe:\n"_s;
+        for (qsizetype i = m_best ? 1 : 0; i < lines.size(); ++i)
             text += u"  "_s + lines.at(i) + u'\n';
     }
-    text +=
-        u'\n' + label(u"Nicht lesbare Zeilen"_s) + unreadableText(contents.unreadableLines) + u'\n';
+    text += u'\n' + label(u"Nicht lesbare Zeilen"_s) +
+            unreadableText(m_unreadable, m_unreadableNamed) + u'\n';
     return text;
 }

@@ -5,20 +5,23 @@
 
 #include <QDate>
 #include <QString>
+#include <deque>
 #include <optional>
+#include <vector>
 
 // Figures over all runs of a score log.
 struct RunTotals {
-    int runs = 0;
+    qint64 runs = 0;
     double points = 0;
     double possiblePoints = 0;
     QDate first; // the earliest and the latest day of a run; invalid without runs
     QDate last;
+
+    void add(const ScoreRow &row);
 };
 
-RunTotals runTotals(const ScoreLogContents &contents);
-
-// Points as a share of the possible points, in percent; none for a run without answers.
+// Points as a share of the possible points, in percent; none for a run without answers (or
+// with a share no trainer's run can have, beyond a billion percent).
 std::optional<double> ratePercent(double points, double possiblePoints);
 
 // German renderings: "82,3 %" (or "–" without a rate), "12", "21.12.2023",
@@ -27,8 +30,24 @@ QString percentText(std::optional<double> rate);
 QString pointsText(double points);
 QString dateText(const QDate &date);
 QString periodText(const RunTotals &totals);
-QString runsText(int runs); // "1 Lauf", "6 Läufe"
+QString runsText(qint64 runs); // "1 Lauf", "6 Läufe"
 
 // The summary bilanz-diagramm prints: runs, points, possible points, the rate, the best run, the
-// last five runs and the count of lines that could not be read. `logName` heads it.
-QString runSummary(const QString &logName, const ScoreLogContents &contents);
+// last five runs and the count of lines that could not be read. It is gathered row by row and
+// keeps only what it prints, so a log of any length takes the same memory.
+class RunSummary final : public ScoreLogSink {
+public:
+    void row(const ScoreRow &row) override;
+    void unreadableLine(qint64 line) override;
+
+    const RunTotals &totals() const { return m_totals; }
+    // The summary text; `logName` heads it.
+    QString text(const QString &logName) const;
+
+private:
+    RunTotals m_totals;
+    std::optional<ScoreRow> m_best;
+    std::deque<ScoreRow> m_last; // the last five rows
+    qint64 m_unreadable = 0;
+    std::vector<qint64> m_unreadableNamed; // the first few of them
+};

@@ -72,35 +72,27 @@ qsizetype displayWidth(const QString &text)
     return width;
 }
 
-QList<qsizetype> columnWidths(const std::vector<QStringList> &rows)
+void widenTo(QList<qsizetype> &widths, const QStringList &row)
 {
-    QList<qsizetype> widths;
-    for (const QStringList &row : rows) {
-        widths.resize(std::max(widths.size(), row.size()));
-        for (qsizetype c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths.at(c), displayWidth(row.at(c)));
-    }
-    return widths;
+    widths.resize(std::max(widths.size(), row.size()));
+    for (qsizetype c = 0; c < row.size(); ++c)
+        widths[c] = std::max(widths.at(c), displayWidth(row.at(c)));
 }
 
 // Columns two blanks apart, each as wide as its widest cell; no blanks at a line's end.
-QString alignedRows(const std::vector<QStringList> &rows, const QList<qsizetype> &widths)
+QString alignedLine(const QStringList &row, const QList<qsizetype> &widths)
 {
-    QString text;
-    for (const QStringList &row : rows) {
-        QString line;
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                line += u"  "_s;
-            line += row.at(c);
-            if (c + 1 < row.size())
-                line += QString(widths.at(c) - displayWidth(row.at(c)), u' ');
-        }
-        while (line.endsWith(u' '))
-            line.chop(1);
-        text += line + u'\n';
+    QString line;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            line += u"  "_s;
+        line += row.at(c);
+        if (c + 1 < row.size())
+            line += QString(widths.at(c) - displayWidth(row.at(c)), u' ');
     }
-    return text;
+    while (line.endsWith(u' '))
+        line.chop(1);
+    return line + u'\n';
 }
 
 QString sourcesText(const LoadDiagnostics &diagnostics, std::size_t i, const DeclensionSet &set)
@@ -124,49 +116,82 @@ qsizetype tableWidth(const QList<qsizetype> &widths)
     return width + 2 * (widths.size() - 1);
 }
 
-// One block: two heading rows, a rule and a row per word; empty when it would be too wide.
-std::optional<QString> casesBlock(const CaseTable &cases, const DeclensionSet &set, int firstCase,
-                                  const QString &firstHeading,
-                                  const std::function<QString(const WordEntry &)> &firstCell)
-{
-    std::vector<QStringList> rows(2);
-    rows[0] << firstHeading;
-    rows[1] << QString();
-    for (int k = firstCase; k < firstCase + casesPerNumber; ++k) {
-        rows[0] << caseWord(cases, k);
-        rows[1] << numberWord(cases, k);
+using FirstCell = QString (*)(const WordEntry &);
+
+// One block: two heading rows, a rule and a row per word.
+class CasesBlock {
+public:
+    CasesBlock(const CaseTable &cases, const DeclensionSet &set, int firstCase,
+               const QString &firstHeading, FirstCell firstCell)
+        : m_set(set), m_firstCase(firstCase), m_firstCell(firstCell)
+    {
+        m_heading[0] << firstHeading;
+        m_heading[1] << QString();
+        for (int k = firstCase; k < firstCase + casesPerNumber; ++k) {
+            m_heading[0] << caseWord(cases, k);
+            m_heading[1] << numberWord(cases, k);
+        }
     }
-    for (const WordEntry &word : set.words.entries()) {
-        QStringList row{firstCell(word)};
-        for (int k = firstCase; k < firstCase + casesPerNumber; ++k)
-            row << expectedForm(set.endings, word, k);
-        rows.push_back(row);
+
+    // Whether the block fits the terminal; measured on every row before any is written.
+    bool fits()
+    {
+        for (const QStringList &row : m_heading)
+            widenTo(m_widths, row);
+        for (const WordEntry &word : m_set.words) {
+            widenTo(m_widths, wordRow(word));
+            if (tableWidth(m_widths) > terminalColumns)
+                return false;
+        }
+        return tableWidth(m_widths) <= terminalColumns;
     }
-    const QList<qsizetype> widths = columnWidths(rows);
-    if (tableWidth(widths) > terminalColumns)
-        return std::nullopt;
-    QStringList rule; // under the heading, as wide as each column
-    for (qsizetype width : widths)
-        rule << QString(width, u'-');
-    rows.insert(rows.begin() + 2, rule);
-    return alignedRows(rows, widths);
-}
+
+    void write(const TextSink &write) const
+    {
+        for (const QStringList &row : m_heading)
+            write(alignedLine(row, m_widths));
+        QStringList rule; // under the heading, as wide as each column
+        for (qsizetype width : m_widths)
+            rule << QString(width, u'-');
+        write(alignedLine(rule, m_widths));
+        for (const WordEntry &word : m_set.words)
+            write(alignedLine(wordRow(word), m_widths));
+    }
+
+private:
+    QStringList wordRow(const WordEntry &word) const
+    {
+        QStringList row{m_firstCell(word)};
+        for (int k = m_firstCase; k < m_firstCase + casesPerNumber; ++k)
+            row << expectedForm(m_set.endings, word, k);
+        return row;
+    }
+
+    const DeclensionSet &m_set;
+    int m_firstCase;
+    FirstCell m_firstCell;
+    std::array<QStringList, 2> m_heading;
+    QList<qsizetype> m_widths;
+};
 
 // Word by word, one case per line: for words too long for a block.
-QString wordByWord(const CaseTable &cases, const DeclensionSet &set)
+void writeWordByWord(const TextSink &write, const CaseTable &cases, const DeclensionSet &set)
 {
-    QString text;
-    for (const WordEntry &word : set.words.entries()) {
-        text += word.nominative + u" ("_s + genderToken(word.gender) + u")\n"_s;
+    for (const WordEntry &word : set.words) {
+        QString text = word.nominative + u" ("_s + genderToken(word.gender) + u")\n"_s;
         std::vector<QStringList> rows;
-        for (int k = 1; k <= CaseTable::size; ++k)
+        QList<qsizetype> widths;
+        for (int k = 1; k <= CaseTable::size; ++k) {
             rows.push_back({cases.name(k), expectedForm(set.endings, word, k)});
-        const QString block = alignedRows(rows, columnWidths(rows));
+            widenTo(widths, rows.back());
+        }
+        QString block;
+        for (const QStringList &row : rows)
+            block += alignedLine(row, widths);
         for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts))
             text += u"  "_s + line + u'\n';
-        text += u'\n';
+        write(text + u'\n');
     }
-    return text;
 }
 
 // The worksheet's page geometry in millimetres: A4 less its margins, with some room to spare
@@ -234,33 +259,34 @@ std::vector<std::vector<PagePiece>> worksheetPages(const std::vector<std::size_t
 
 } // namespace
 
-QString declensionTableText(const QString &indexName, const DeclensionSets &sets,
-                            const LoadDiagnostics &diagnostics)
+void writeDeclensionTableText(const TextSink &write, const QString &indexName,
+                              const DeclensionSets &sets, const LoadDiagnostics &diagnostics)
 {
     const CaseTable cases = filledCaseTable();
-    QString text = u"Deklinationstabelle zu "_s + indexName + u": "_s + overviewText(sets) + u'\n';
+    write(u"Deklinationstabelle zu "_s + indexName + u": "_s + overviewText(sets) + u'\n');
     for (std::size_t i = 0; i < sets.size(); ++i) {
         const DeclensionSet &set = sets[i];
-        text += u"\nSatz "_s + QString::number(i + 1) + u": "_s + set.name + u'\n' +
-                sourcesText(diagnostics, i, set) + u"\n\n"_s;
-        const std::optional<QString> singular =
-            casesBlock(cases, set, 1, u"Genus"_s,
-                       [](const WordEntry &word) { return genderToken(word.gender); });
-        const std::optional<QString> plural =
-            casesBlock(cases, set, casesPerNumber + 1, u"Wort"_s,
-                       [](const WordEntry &word) { return word.nominative; });
-        if (singular && plural)
-            text += *singular + u'\n' + *plural;
-        else
-            text += wordByWord(cases, set);
+        write(u"\nSatz "_s + QString::number(i + 1) + u": "_s + set.name + u'\n' +
+              sourcesText(diagnostics, i, set) + u"\n\n"_s);
+        CasesBlock singular(cases, set, 1, u"Genus"_s,
+                            [](const WordEntry &word) { return genderToken(word.gender); });
+        CasesBlock plural(cases, set, casesPerNumber + 1, u"Wort"_s,
+                          [](const WordEntry &word) { return word.nominative; });
+        if (singular.fits() && plural.fits()) {
+            singular.write(write);
+            write(u"\n"_s);
+            plural.write(write);
+        } else {
+            writeWordByWord(write, cases, set);
+        }
         if (set.words.empty())
-            text += u"(keine Vokabeln)\n"_s;
+            write(u"(keine Vokabeln)\n"_s);
     }
-    return text;
 }
 
-QString declensionTableHtml(const QString &indexName, const DeclensionSets &sets,
-                            const LoadDiagnostics &diagnostics, const WorksheetOptions &options)
+void writeDeclensionTableHtml(const TextSink &write, const QString &indexName,
+                              const DeclensionSets &sets, const LoadDiagnostics &diagnostics,
+                              const WorksheetOptions &options)
 {
     const CaseTable cases = filledCaseTable();
     const QString title =
@@ -328,7 +354,6 @@ div.seite:last-child { break-after: auto; }
             html += u"</div>\n<div class=\"seite\">\n"_s;
         for (const PagePiece &piece : pages[p]) {
             const DeclensionSet &set = sets[piece.set];
-            const std::vector<WordEntry> words = set.words.entries();
             const QString continued = piece.firstBand > 0 ? u" (Fortsetzung)"_s : QString();
             html += u"<section>\n<h2>"_s + set.name.toHtmlEscaped() + continued +
                     u"</h2>\n<p class=\"quellen\">"_s +
@@ -344,13 +369,16 @@ div.seite:last-child { break-after: auto; }
                  first += wordsPerBand) {
                 const std::size_t end = std::min(first + wordsPerBand, set.words.size());
                 const int blanks = 2 * static_cast<int>(first + wordsPerBand - end);
+                std::vector<WordEntry> words; // the band's, read once for all its cells
+                for (std::size_t w = first; w < end; ++w)
+                    words.push_back(set.words[w]);
                 const QString freeCells =
                     blanks ? u"<td class=\"frei\" colspan=\"%1\"></td>"_s.arg(blanks) : QString();
                 html += u"<tbody>\n<tr><th class=\"frei\"></th>"_s;
-                for (std::size_t w = first; w < end; ++w)
+                for (const WordEntry &word : words)
                     html += u"<th class=\"wort\" colspan=\"2\">"_s +
-                            words[w].nominative.toHtmlEscaped() + u"<span>"_s +
-                            genderToken(words[w].gender) + u"</span></th>"_s;
+                            word.nominative.toHtmlEscaped() + u"<span>"_s +
+                            genderToken(word.gender) + u"</span></th>"_s;
                 html += freeCells + u"</tr>\n<tr><th class=\"frei\"></th>"_s;
                 for (std::size_t w = first; w < end; ++w)
                     html += u"<th class=\"zahl\">"_s + singular + u"</th><th class=\"zahl\">"_s +
@@ -359,14 +387,16 @@ div.seite:last-child { break-after: auto; }
                 for (int k = 1; k <= casesPerNumber; ++k) {
                     html += u"<tr><th class=\"kasus\">"_s + caseWord(cases, k).toHtmlEscaped() +
                             u"</th>"_s;
-                    for (std::size_t w = first; w < end; ++w)
-                        html += cell(set, words[w], k) + cell(set, words[w], k + casesPerNumber);
+                    for (const WordEntry &word : words)
+                        html += cell(set, word, k) + cell(set, word, k + casesPerNumber);
                     html += freeCells + u"</tr>\n"_s;
                 }
                 html += u"</tbody>\n"_s;
+                write(html); // band by band, so the page is never held whole
+                html.clear();
             }
             html += u"</table>\n</section>\n"_s;
         }
     }
-    return html + u"</div>\n</body>\n</html>\n"_s;
+    write(html + u"</div>\n</body>\n</html>\n"_s);
 }

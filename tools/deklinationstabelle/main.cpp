@@ -119,19 +119,24 @@ int main(int argc, char *argv[])
         return failed;
     }
 
+    // The table is written as it is made: a large course's would take hundreds of MiB whole.
     if (parser.isSet(htmlOption)) {
         QSaveFile page(parser.value(htmlOption));
-        if (!page.open(QIODevice::WriteOnly) ||
-            page.write(declensionTableHtml(indexName, sets, diagnostics,
-                                           {parser.isSet(blankOption), parser.value(titleOption)})
-                           .toUtf8()) < 0 ||
-            !page.commit()) {
+        bool written = page.open(QIODevice::WriteOnly);
+        if (written) {
+            ChunkedText html(
+                [&](const QString &text) { written = written && page.write(text.toUtf8()) >= 0; });
+            writeDeclensionTableHtml(std::ref(html), indexName, sets, diagnostics,
+                                     {parser.isSet(blankOption), parser.value(titleOption)});
+        }
+        if (!written || !page.commit()) {
             write(stderr, u"Fehler: Die Datei %1 kann nicht geschrieben werden: %2\n"_s.arg(
                               page.fileName(), page.errorString()));
             return failed;
         }
     } else {
-        write(stdout, declensionTableText(indexName, sets, diagnostics));
+        ChunkedText text([](const QString &chunk) { write(stdout, chunk); });
+        writeDeclensionTableText(std::ref(text), indexName, sets, diagnostics);
     }
     return warnings.isEmpty() ? allWell : warned;
 }
