@@ -42,13 +42,11 @@ protected:
     std::set<quint32> keysDown; // what the fake window system reports as held
     bool canTell = true;
     Recorder control;
-    KeyRepeatGuard guard{nullptr, [this](quint32 code) -> std::optional<bool> {
+    KeyRepeatGuard guard{&control, [this](quint32 code) -> std::optional<bool> {
                              if (!canTell)
                                  return std::nullopt;
                              return keysDown.count(code) > 0;
                          }};
-
-    void SetUp() override { control.installEventFilter(&guard); }
 
     // A press holds the key down at the fake server; a test lets go by clearing keysDown.
     void send(QEvent::Type type, ulong timestamp)
