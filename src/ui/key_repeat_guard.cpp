@@ -177,6 +177,11 @@ bool KeyRepeatGuard::handlePress(QWidget *receiver, QKeyEvent &press)
                 pending.decision = Decision::Real;
     }
     if (!mustQueue()) {
+        // What came after this press must not be lost to a dialog it opens: the dialog blocks
+        // this window, and Qt drops the keys already sent to it.
+        pullPendingBeforePress();
+        if (!m_queue.empty())
+            queueDrain();
         if (!repeat)
             return false;
         const std::unique_ptr<QEvent> marked = markedAsRepeat(press);
@@ -202,16 +207,30 @@ void KeyRepeatGuard::queueSettle()
     QMetaObject::invokeMethod(this, &KeyRepeatGuard::settle, Qt::QueuedConnection);
 }
 
+void KeyRepeatGuard::pullPending()
+{
+    m_settling = true;
+    QGuiApplication::sync(); // what arrives here joins the queue
+    m_settling = false;
+}
+
+void KeyRepeatGuard::pullPendingBeforePress()
+{
+    pullPending();
+    // A settle that ran inside the round trip left its releases to this call.
+    if (std::any_of(m_queue.begin(), m_queue.end(),
+                    [](const Pending &pending) { return pending.decision == Decision::Undecided; }))
+        queueSettle();
+}
+
 void KeyRepeatGuard::settle()
 {
     m_settleQueued = false;
     if (m_settling)
-        return; // called from the round trip below; the outer call decides and drains
-    m_settling = true;
+        return; // called from a round trip; that one settles again once it is over
     const quint64 seenBefore = m_nextSerial;
     // Delivers what the window system has sent so far; a repeat's press usually comes here.
-    QGuiApplication::sync();
-    m_settling = false;
+    pullPending();
 
     bool undecided = false;
     std::optional<std::chrono::milliseconds> nextGiveUp;
@@ -264,7 +283,10 @@ void KeyRepeatGuard::drain()
             return;
         Pending next = std::move(m_queue.front());
         m_queue.pop_front();
-        // A key may open a dialog; the rest goes on from that dialog's loop.
+        // A key may open a dialog: what the window system sent since then must be queued first,
+        // and the rest goes on from that dialog's loop.
+        if (next.event->type() == QEvent::KeyPress)
+            pullPendingBeforePress();
         if (!m_queue.empty())
             queueDrain();
         deliver(next);

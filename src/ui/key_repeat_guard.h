@@ -70,6 +70,8 @@ private:
     bool handleKey(QWidget *receiver, QKeyEvent &key);
     bool handlePress(QWidget *receiver, QKeyEvent &press);
     void enqueue(QWidget *receiver, std::unique_ptr<QEvent> event, Decision decision);
+    void pullPending();
+    void pullPendingBeforePress();
     void settle();
     void queueSettle();
     void drain();
