@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -120,6 +122,33 @@ TEST(FrmHauptLayout, StartStateMatchesThePhaseStart)
     EXPECT_EQ(textColour(window.txtLösung), markBlack);
     EXPECT_EQ(window.lblRF->palette().color(QPalette::WindowText), markRed);
     EXPECT_TRUE(window.cmdHelp->property("tag").toString().isEmpty());
+}
+
+// WCAG 2.1's contrast ratio of two colours, from their relative luminance.
+double contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(FrmHauptLayout, TheMarksRedReadsOnTheAnswerBoxAndOnTheWindow)
+{
+    // Text of this size needs 4.5:1 (EN 301 549, WCAG 2.1 1.4.3); it stays a red.
+    frmHaupt window;
+    window.ensurePolished();
+    const QColor answerBox = window.txtLösung->palette().color(QPalette::Base);
+    const QColor windowGrey = window.chkMaskulinum->palette().color(QPalette::Window);
+    EXPECT_GE(contrast(markRed, answerBox), 4.5) << answerBox.name().toStdString();
+    EXPECT_GE(contrast(markRed, windowGrey), 4.5) << windowGrey.name().toStdString();
+    EXPECT_EQ(markRed, QColor(0xC0, 0, 0));
+    EXPECT_EQ(markBlack, QColor(0, 0, 0));
 }
 
 TEST(FrmHauptLayout, FontsAndAlignment)
