@@ -82,11 +82,16 @@ bool KeyRepeatGuard::inScope(const QObject *object) const
 {
     if (!m_scope || !object || !object->isWidgetType())
         return false;
+    const auto *widget = static_cast<const QWidget *>(object);
     // Across windows: a dialog's parent is the window it opened over.
-    for (auto *w = static_cast<const QWidget *>(object); w; w = w->parentWidget())
+    for (const QWidget *w = widget; w; w = w->parentWidget())
         if (w == m_scope)
             return true;
-    return false;
+    // A completer's list pops up without a parent over the window that has the keyboard (the
+    // file dialog's name field): the keys typed while it is open are that window's.
+    const QWidget *active = QApplication::activeWindow();
+    return widget->window()->windowType() == Qt::Popup && active &&
+           active->windowType() != Qt::Popup && inScope(active);
 }
 
 bool KeyRepeatGuard::mustQueue() const

@@ -9,6 +9,8 @@
 #   Alt+T + Enter                     Enter closes the hint box, not the check first: 2 of 3
 #   F7 + F5 + F3 + the form + Enter   the correction, then the next question: 3 of 6
 #   the form + F3 + Enter + Esc       checked before the window closes: 3 of 3
+#   the course's name + Enter in the start-up file dialog, whose completer pops up meanwhile:
+#                                     the course loads
 TEST_NAME=stalled_keys
 source "$(dirname "$0")/lib.sh"
 
@@ -47,13 +49,14 @@ wait_hint_closed() {
     wait_window_gone "$dialog"
 }
 
-# Runs the trainer once with the tempus course: loads it, calls $1 with the window in $win, closes
-# the window with Esc unless $1 did, and checks that the run's row holds $2 of $3 points.
+# Runs the trainer once with the tempus course: loads it with $4 (answer_dialog unless given), calls
+# $1 with the window in $win, closes the window with Esc unless $1 did, and checks that the run's
+# row holds $2 of $3 points.
 run() {
-    local steps=$1 points=$2 max=$3 skip
+    local steps=$1 points=$2 max=$3 opening=${4:-answer_dialog} skip
     if [[ -f $BILANZ ]]; then skip=$(wc -c <"$BILANZ"); else skip=$(narrow_heading | wc -c); fi
     start_program
-    answer_dialog eins.ind
+    "$opening" eins.ind
     win=$(wait_window "Vindo - Beugungstraining (1 Vokabeln geladen)")
     "$steps"
     if kill -0 "$APP_PID" 2>/dev/null; then
@@ -101,7 +104,16 @@ esc_after_the_answer() {
     while_stopped text:tempus key:F3 key:Return key:Escape
 }
 
+# Types the name $1 and Enter into the start-up file dialog while the program is stopped.
+name_typed_while_stopped() {
+    win=$(wait_window "Index-Datei laden...")
+    while_stopped "text:$1" key:Return
+    wait_window_gone "$win"
+}
+
 write_tempus_course "$APP_DIR"
+# A second name that the completer offers once "e" is typed.
+cp "$APP_DIR/eins.ind" "$APP_DIR/einsicht.ind"
 start_xvfb
 step "F3, the form and Enter typed while stopped"
 run tick_type_enter 3 3
@@ -114,4 +126,6 @@ step "F7, F5, F3, the form and Enter typed while stopped"
 run correct_ask_again 3 6
 step "the form, F3, Enter and Esc typed while stopped"
 run esc_after_the_answer 3 3
+step "the course's name and Enter typed into the file dialog while stopped"
+run tick_type_enter 3 3 name_typed_while_stopped
 step "passed"
