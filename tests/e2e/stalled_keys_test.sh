@@ -34,7 +34,7 @@ while_stopped() {
 # typed while the box is still open never reaches the window (the box blocks it), so Alt+L is
 # typed again until it opens the file dialog.
 wait_hint_closed() {
-    local deadline=$((SECONDS + E2E_DEADLINE)) dialog= tries
+    local deadline=$((SECONDS + E2E_DEADLINE)) dialog='' tries
     while [[ -z $dialog ]] && ((SECONDS < deadline)); do
         keys "$win" alt+l
         for ((tries = 0; tries < 20; tries++)); do
