@@ -121,10 +121,18 @@ bool KeyRepeatGuard::eventFilter(QObject *watched, QEvent *event)
             return false;
         return handleKey(static_cast<QWidget *>(watched), *static_cast<QKeyEvent *>(event));
     }
-    if (isMouseEvent(type) && mustQueue() && inScope(watched)) {
+    if (!isMouseEvent(type) || !inScope(watched))
+        return false;
+    if (mustQueue()) {
         enqueue(static_cast<QWidget *>(watched), std::unique_ptr<QEvent>(event->clone()),
                 Decision::None);
         return true;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        // A click may open a dialog too ("Laden..."): the keys typed after it must reach it.
+        pullPendingBeforePress();
+        if (!m_queue.empty())
+            queueDrain();
     }
     return false;
 }

@@ -32,7 +32,9 @@ class QKeyEvent;
 // waits behind it, and all of them go on in the order they came once the release is decided. A
 // key goes to the control that has the focus when it is delivered (a dialog's, when a key before
 // it opened one), as it would have on a machine that kept up; a click goes where it was made,
-// unless a dialog opened since then blocks that window.
+// unless a dialog opened since then blocks that window. Before a press or a click goes on, what
+// the window system has sent since joins the queue: should it open a dialog, Qt would drop the
+// keys already sent to the window that the dialog now blocks.
 class KeyRepeatGuard final : public QObject {
     Q_OBJECT
 

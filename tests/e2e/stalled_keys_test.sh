@@ -11,11 +11,12 @@
 #   the form + F3 + Enter + Esc       checked before the window closes: 3 of 3
 #   the course's name + Enter in the start-up file dialog, whose completer pops up meanwhile:
 #                                     the course loads
+#   a click on "Laden...", the course's name + Enter: the dialog opened by the click gets them
 TEST_NAME=stalled_keys
 source "$(dirname "$0")/lib.sh"
 
 # Sends keys to window $win while the program is stopped, then lets it run on. Each argument is
-# "key:KEY" or "text:TEXT".
+# "key:KEY", "text:TEXT" or "click:BUTTON" (where the pointer is).
 while_stopped() {
     xdotool windowfocus --sync "$win"
     kill -STOP "$APP_PID"
@@ -24,6 +25,7 @@ while_stopped() {
         case $what in
         key:*) xdotool key --delay 40 "${what#key:}" || sent=$? ;;
         text:*) xdotool type --delay 30 "${what#text:}" || sent=$? ;;
+        click:*) xdotool click "${what#click:}" || sent=$? ;;
         esac
     done
     kill -CONT "$APP_PID"
@@ -111,6 +113,18 @@ name_typed_while_stopped() {
     wait_window_gone "$win"
 }
 
+# Clicks "Laden..." (8, 8, 73 x 25 in the window) and types the name $1 and Enter while the
+# program is stopped; the file dialog that the click opens gets them.
+loaded_by_a_click_while_stopped() {
+    local dialog
+    dialog=$(wait_window "Index-Datei laden...")
+    keys "$dialog" Escape
+    win=$(wait_window "Vindo - Beugungstraining")
+    xdotool mousemove --sync --window "$win" 40 20
+    while_stopped click:1 "text:$1" key:Return
+    wait_window_name "$win" "Vindo - Beugungstraining (1 Vokabeln geladen)"
+}
+
 write_tempus_course "$APP_DIR"
 # A second name that the completer offers once "e" is typed.
 cp "$APP_DIR/eins.ind" "$APP_DIR/einsicht.ind"
@@ -128,4 +142,6 @@ step "the form, F3, Enter and Esc typed while stopped"
 run esc_after_the_answer 3 3
 step "the course's name and Enter typed into the file dialog while stopped"
 run tick_type_enter 3 3 name_typed_while_stopped
+step "a click on Laden..., the course's name and Enter while stopped"
+run tick_type_enter 3 3 loaded_by_a_click_while_stopped
 step "passed"
