@@ -52,18 +52,17 @@ wait_hint_closed() {
 }
 
 # Runs the trainer once with the tempus course: loads it with $4 (answer_dialog unless given), calls
-# $1 with the window in $win, closes the window with Esc unless $1 did, and checks that the run's
-# row holds $2 of $3 points.
+# $1 with the window in $win, closes the window with Esc unless $1 typed it (and set closed=1), and
+# checks that the run's row holds $2 of $3 points.
 run() {
     local steps=$1 points=$2 max=$3 opening=${4:-answer_dialog} skip
     if [[ -f $BILANZ ]]; then skip=$(wc -c <"$BILANZ"); else skip=$(narrow_heading | wc -c); fi
     start_program
     "$opening" eins.ind
     win=$(wait_window "Vindo - Beugungstraining (1 Vokabeln geladen)")
+    closed=0
     "$steps"
-    if kill -0 "$APP_PID" 2>/dev/null; then
-        keys "$win" Escape
-    fi
+    ((closed)) || keys "$win" Escape
     wait_program_end
     check_score_row "$BILANZ" "$skip" "$points" "$max"
 }
@@ -104,6 +103,7 @@ esc_after_the_answer() {
     keys "$win" F5
     wait_keys_handled "$win"
     while_stopped text:tempus key:F3 key:Return key:Escape
+    closed=1
 }
 
 # Types the name $1 and Enter into the start-up file dialog while the program is stopped.
