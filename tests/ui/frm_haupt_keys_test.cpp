@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys: released keys press enabled buttons and toggle the gender boxes, whichever
 // control has the focus; Enter and Esc in the answer box.
+#include "ui/control_caption.h"
 #include "ui/frm_haupt.h"
 #include "ui/key_table.h"
 
@@ -46,16 +47,6 @@ protected:
     }
 };
 
-// What the control that shows a row's legend shows.
-QString legendShownOn(const QWidget *control)
-{
-    if (auto *label = qobject_cast<const QLabel *>(control))
-        return label->text();
-    if (auto *box = qobject_cast<const QAbstractButton *>(control))
-        return box->text();
-    return u"?"_s;
-}
-
 TEST_F(WindowKeys, EveryRowOfTheKeyTableActsIsShownAndIsDescribed)
 {
     for (const WindowKey &row : windowKeys()) {
@@ -64,7 +55,7 @@ TEST_F(WindowKeys, EveryRowOfTheKeyTableActsIsShownAndIsDescribed)
         auto *legendOn = window.findChild<QWidget *>(row.legendOn.toString());
         ASSERT_NE(control, nullptr);
         ASSERT_NE(legendOn, nullptr);
-        EXPECT_EQ(legendShownOn(legendOn), row.legend);
+        EXPECT_EQ(captionOf(legendOn), row.legend);
         EXPECT_EQ(control->accessibleDescription(), row.description);
         EXPECT_EQ(findWindowKey(row.key, row.stroke), &row);
 

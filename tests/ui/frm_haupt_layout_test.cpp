@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as laid out: controls, captions, geometry, fonts, colours and the start state.
+#include "ui/control_caption.h"
 #include "ui/control_marks.h"
 #include "ui/frm_haupt.h"
 
@@ -49,19 +50,6 @@ const Placement placements[] = {
     {u"Frame4", u"frmHaupt", u"", {272, 104, 73, 65}},
     {u"lblRF", u"Frame4", u"", {8, 16, 57, 41}},
 };
-
-QString captionOf(const QWidget *control)
-{
-    if (auto *button = qobject_cast<const QAbstractButton *>(control))
-        return button->text();
-    if (auto *label = qobject_cast<const QLabel *>(control))
-        return label->text();
-    if (auto *frame = qobject_cast<const QGroupBox *>(control))
-        return frame->title();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text();
-    return u"?"_s;
-}
 
 TEST(FrmHauptLayout, EveryControlSitsWhereTheLayoutPutsIt)
 {
