@@ -48,9 +48,8 @@ std::vector<Stroke> strokes(const QString &keys)
 
 // Queues the strokes as the window system hands them over after a stall: all at once, 40 ms
 // apart, to the control that has the focus now (the trainer has handled none of them yet).
-void sendBurst(const QString &keys)
+void sendBurst(const QString &keys, ulong time = 10000)
 {
-    ulong time = 10000;
     QWidget *focus = QApplication::focusWidget();
     auto send = [&](QEvent::Type type, Qt::Key key, const QString &text,
                     Qt::KeyboardModifiers modifiers) {
@@ -165,20 +164,42 @@ TEST_F(StalledKeys, EnterAfterAltTReachesTheHintBoxThatAltTOpened)
     EXPECT_EQ(w.lblPunkte->text(), u"2"_s);
 }
 
+// Queues a click on `button`, as the window system hands it over.
+void postClick(QWidget *button)
+{
+    const QPointF centre = QRectF(button->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            button,
+            new QMouseEvent(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+}
+
 TEST_F(StalledKeys, AClickWaitsBehindTheKeysTypedBeforeIt)
 {
     t.key(Qt::Key_F5);
     sendBurst(u"rosam F2"_s);
-    // The click on "Prüfen" came after the letters and the tick.
-    const QPointF centre = QRectF(w.cmdCheck->rect()).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(
-            w.cmdCheck,
-            new QMouseEvent(type, centre, w.cmdCheck->mapToGlobal(centre), Qt::LeftButton,
-                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                            Qt::NoModifier));
+    postClick(w.cmdCheck); // came after the letters and the tick
     waitForScore(3);
     EXPECT_EQ(w.lblPunkte->text(), u"3"_s);
+}
+
+TEST_F(StalledKeys, AClickOnTheWindowBehindABoxThatAKeyOpenedIsBlockedByTheBox)
+{
+    int boxResult = -1;
+    t.prompts.whileBoxOpen = [&] {
+        QMessageBox box(QMessageBox::Information, u"Tipp"_s, u"Deklination"_s, QMessageBox::Ok, &w);
+        boxResult = box.exec();
+    };
+    t.key(Qt::Key_F5);
+    t.type(u"rosam"_s);
+    sendBurst(u"Alt+T"_s);
+    postClick(w.cmdCheck); // lands on the window while the hint box is open over it
+    sendBurst(u"Enter"_s, 20000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxResult != -1; }, 5000)) << "the box stayed open";
+    QTest::qWait(50);
+    EXPECT_EQ(w.lblMaxPunkte->text(), u"0"_s) << "the click checked past the box";
 }
 
 } // namespace
