@@ -247,11 +247,12 @@ void frmHaupt::act(const WindowKey &row)
     QAbstractButton *control = keyControl(row);
     switch (row.action) {
     case KeyAction::PressButton:
-        if (control->isEnabled())
+        if (control && control->isEnabled())
             control->click();
         return;
     case KeyAction::ToggleBox:
-        toggle(static_cast<QCheckBox *>(control));
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            toggle(box);
         return;
     }
 }
