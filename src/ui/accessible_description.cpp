@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The key lives on the control, so the commands can add news without knowing which key it is.
-constexpr const char *keyProperty = "accessibleKey";
+constexpr const char *keyProperty = "keyDescription";
 
 QString pointsText(int points)
 {
@@ -30,9 +30,9 @@ QString gendersText(bool masculine, bool feminine, bool neuter)
 
 } // namespace
 
-void setControlKey(QWidget *control, const QString &key)
+void setKeyDescription(QWidget *control, const QString &keyDescription)
 {
-    control->setProperty(keyProperty, key);
+    control->setProperty(keyProperty, keyDescription);
     describeWithKey(control);
 }
 
@@ -43,7 +43,7 @@ void describeWithKey(QWidget *control, const QString &news)
     if (!news.isEmpty())
         parts << news;
     if (!key.isEmpty())
-        parts << u"Taste "_s + key;
+        parts << key;
     const QString description = parts.join(u". "_s);
     if (control->accessibleDescription() != description) // Qt tells of a change even when none
         control->setAccessibleDescription(description);

@@ -10,9 +10,9 @@
 // of it is in place before the focus moves. Qt's setter reports each change on the accessibility
 // bus itself, but without the new text, so Orca cannot speak a change that comes later.
 
-// Gives `control` the key that presses or toggles it ("F5", "Alt+L") and describes it by that
-// key alone: "Taste F5".
-void setControlKey(QWidget *control, const QString &key);
+// Gives `control` the description of the key that presses or toggles it ("Taste F5") and
+// describes it by that alone.
+void setKeyDescription(QWidget *control, const QString &keyDescription);
 
 // Describes `control` by its key, with `news` in front when there is any:
 // "richtig, 3 Punkte. Taste F5". Empty news leaves the key alone.

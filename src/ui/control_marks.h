@@ -8,5 +8,7 @@
 QColor textColour(const QWidget *control);
 void setTextColour(QWidget *control, const QColor &colour);
 
-inline const QColor markRed{255, 0, 0};
+// Red text on the white answer box and on the window grey needs 4.5:1 to be read (EN 301 549,
+// WCAG 2.1 1.4.3); pure red has 4:1 and 3.5:1 there. This red has more than 5.5:1 on both.
+inline const QColor markRed{0xC0, 0, 0};
 inline const QColor markBlack{0, 0, 0};

@@ -4,6 +4,8 @@
 #include "ui/accessible_description.h"
 #include "ui/control_marks.h"
 #include "ui/key_repeat_guard.h"
+#include "ui/key_table.h"
+#include "ui/question_label.h"
 #include "ui/typed_character.h"
 
 #include <QCloseEvent>
@@ -48,9 +50,10 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text)
     return label;
 }
 
-QLabel *makeKeyLegend(QWidget *parent, const QString &name, const QString &text, int left)
+// Its text comes from the key table.
+QLabel *makeKeyLegend(QWidget *parent, const QString &name, int left)
 {
-    QLabel *label = makeLabel(parent, name, text);
+    QLabel *label = makeLabel(parent, name, QString());
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     placeTwips(label, left, 525, 1095, 255);
     return label;
@@ -63,10 +66,10 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &captio
     return frame;
 }
 
-QCheckBox *makeGenderBox(QWidget *parent, const QString &name, const QString &caption, int left)
+// Its caption names its key and comes from the key table.
+QCheckBox *makeGenderBox(QWidget *parent, const QString &name, int left)
 {
     auto *box = makeControl<QCheckBox>(parent, name);
-    box->setText(caption);
     placeTwips(box, left, 675, 855, 252);
     setTextColour(box, markBlack);
     return box;
@@ -152,16 +155,16 @@ frmHaupt::frmHaupt(QWidget *parent)
     cmdLoad->setShortcut(QKeySequence());
     cmdHelp->setShortcut(QKeySequence());
 
-    Label3 = makeKeyLegend(this, u"Label3"_s, u"(Alt + L)"_s, 120);
-    Label4 = makeKeyLegend(this, u"Label4"_s, u"(F5)"_s, 1200);
-    Label5 = makeKeyLegend(this, u"Label5"_s, u"(F6)"_s, 2280);
-    Label6 = makeKeyLegend(this, u"Label6"_s, u"(F7)"_s, 3360);
-    Label7 = makeKeyLegend(this, u"Label7"_s, u"(Alt + T)"_s, 4440);
-    Label8 = makeKeyLegend(this, u"Label8"_s, u"(Esc)"_s, 5520);
+    Label3 = makeKeyLegend(this, u"Label3"_s, 120);
+    Label4 = makeKeyLegend(this, u"Label4"_s, 1200);
+    Label5 = makeKeyLegend(this, u"Label5"_s, 2280);
+    Label6 = makeKeyLegend(this, u"Label6"_s, 3360);
+    Label7 = makeKeyLegend(this, u"Label7"_s, 4440);
+    Label8 = makeKeyLegend(this, u"Label8"_s, 5520);
 
     Frame1 = makeFrame(this, u"Frame1"_s, u"Aufgabe:"_s);
     placeTwips(Frame1, 120, 840, 5052, 615);
-    lblAufgabe = makeLabel(Frame1, u"lblAufgabe"_s, QString());
+    lblAufgabe = makeControl<QuestionLabel>(Frame1, u"lblAufgabe"_s);
     lblAufgabe->setFont(arial12(QFont::Normal));
     placeTwips(lblAufgabe, 120, 240, 4815, 375);
 
@@ -186,9 +189,9 @@ frmHaupt::frmHaupt(QWidget *parent)
     txtLösung->setMaxLength(std::numeric_limits<int>::max()); // no length limit
     setTextColour(txtLösung, markBlack);
     placeTwips(txtLösung, 120, 240, 3612, 405);
-    chkMaskulinum = makeGenderBox(Frame3, u"chkMaskulinum"_s, u"m (F1)"_s, 120);
-    chkFemininum = makeGenderBox(Frame3, u"chkFemininum"_s, u"f (F2)"_s, 1440);
-    chkNeutrum = makeGenderBox(Frame3, u"chkNeutrum"_s, u"n (F3)"_s, 2880);
+    chkMaskulinum = makeGenderBox(Frame3, u"chkMaskulinum"_s, 120);
+    chkFemininum = makeGenderBox(Frame3, u"chkFemininum"_s, 1440);
+    chkNeutrum = makeGenderBox(Frame3, u"chkNeutrum"_s, 2880);
 
     Frame4 = makeFrame(this, u"Frame4"_s, QString());
     placeTwips(Frame4, 4080, 1560, 1092, 972);
@@ -207,32 +210,51 @@ frmHaupt::frmHaupt(QWidget *parent)
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    setUpAccessibility();
+    setUpKeys();
+    // The box has no caption of its own; "Neue Frage" puts the question in its description.
+    txtLösung->setAccessibleName(u"Lösung"_s);
 
     // Key preview: the window sees every key of its controls before the control does.
     installEventFilter(this);
-    const QList<QWidget *> children = findChildren<QWidget *>();
-    for (QWidget *child : children)
+    for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
-    // Installed last, so it runs first: the key preview sees X's auto-repeat marked as such.
-    auto *repeatGuard = new KeyRepeatGuard(this);
-    installEventFilter(repeatGuard);
-    for (QWidget *child : children)
-        child->installEventFilter(repeatGuard);
+    // Runs before the key preview: it sees X's auto-repeat marked as such, and the keys in the
+    // order they were typed.
+    KeyRepeatGuard::guard(this);
 }
 
-void frmHaupt::setUpAccessibility()
+void frmHaupt::setUpKeys()
 {
-    // A screen reader never relates the legends to their buttons: each control names its key
-    // in its description. Names stay the captions; frames are named by their titles already.
-    const std::pair<QWidget *, QString> keys[] = {
-        {cmdLoad, u"Alt+L"_s},    {cmdNeu, u"F5"_s},       {cmdCheck, u"F6"_s},
-        {cmdKorr, u"F7"_s},       {cmdHelp, u"Alt+T"_s},   {cmdEnd, u"Esc"_s},
-        {chkMaskulinum, u"F1"_s}, {chkFemininum, u"F2"_s}, {chkNeutrum, u"F3"_s}};
-    for (const auto &[control, key] : keys)
-        setControlKey(control, key);
-    // The box has no caption of its own; "Neue Frage" puts the question in its description.
-    txtLösung->setAccessibleName(u"Lösung"_s);
+    for (const WindowKey &row : windowKeys()) {
+        auto *legendOn = findChild<QWidget *>(row.legendOn.toString());
+        if (auto *label = qobject_cast<QLabel *>(legendOn))
+            label->setText(row.legend.toString());
+        else if (auto *box = qobject_cast<QAbstractButton *>(legendOn))
+            box->setText(row.legend.toString());
+        // A screen reader never relates the legends to their buttons: each control names its
+        // key in its description. Names stay the captions; frames are named by their titles.
+        setKeyDescription(keyControl(row), row.description.toString());
+    }
+}
+
+QAbstractButton *frmHaupt::keyControl(const WindowKey &row) const
+{
+    return findChild<QAbstractButton *>(row.control.toString());
+}
+
+void frmHaupt::act(const WindowKey &row)
+{
+    QAbstractButton *control = keyControl(row);
+    switch (row.action) {
+    case KeyAction::PressButton:
+        if (control && control->isEnabled())
+            control->click();
+        return;
+    case KeyAction::ToggleBox:
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            toggle(box);
+        return;
+    }
 }
 
 void frmHaupt::polishLook()
@@ -282,8 +304,10 @@ bool frmHaupt::eventFilter(QObject *watched, QEvent *event)
         if (key->isAutoRepeat())
             return enter || (altOnly && !key->text().isEmpty());
         m_pressedKeys.insert(key->key());
-        if (altOnly && handleAccessKey(key->key()))
+        if (const WindowKey *row = findWindowKey(key->key(), KeyStroke::AltPress); row && altOnly) {
+            act(*row);
             return true;
+        }
         if (watched != txtLösung)
             return false;
         // An access key whose button is disabled would otherwise type its letter into the box.
@@ -295,19 +319,14 @@ bool frmHaupt::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->isAutoRepeat() || !m_pressedKeys.remove(key->key()))
             return false;
-        return handleKeyRelease(key->key());
+        // Modifiers are not looked at: Shift+F5 acts like F5.
+        const WindowKey *row = findWindowKey(key->key(), KeyStroke::Release);
+        if (!row)
+            return false;
+        act(*row);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool frmHaupt::handleAccessKey(int key)
-{
-    QPushButton *button = key == Qt::Key_L ? cmdLoad : key == Qt::Key_T ? cmdHelp : nullptr;
-    if (!button)
-        return false;
-    if (button->isEnabled())
-        button->click();
-    return true;
 }
 
 bool frmHaupt::handleAnswerBoxKey(char16_t typed)
@@ -320,35 +339,4 @@ bool frmHaupt::handleAnswerBoxKey(char16_t typed)
         return true;
     }
     return typed == 27;
-}
-
-bool frmHaupt::handleKeyRelease(int key)
-{
-    // Modifiers are not looked at: Shift+F5 acts like F5.
-    auto press = [](QPushButton *button) {
-        if (button->isEnabled())
-            button->click();
-        return true;
-    };
-    switch (key) {
-    case Qt::Key_F5:
-        return press(cmdNeu);
-    case Qt::Key_F6:
-        return press(cmdCheck);
-    case Qt::Key_F7:
-        return press(cmdKorr);
-    case Qt::Key_F1:
-        toggle(chkMaskulinum);
-        return true;
-    case Qt::Key_F2:
-        toggle(chkFemininum);
-        return true;
-    case Qt::Key_F3:
-        toggle(chkNeutrum);
-        return true;
-    case Qt::Key_Escape:
-        return press(cmdEnd);
-    default:
-        return false;
-    }
 }

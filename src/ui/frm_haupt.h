@@ -11,20 +11,22 @@
 #include <QSet>
 #include <QWidget>
 
+struct WindowKey;
+
 // The trainer's one window: its controls under their names, its fixed layout, and its keys. The
 // drill commands read and write the controls directly; the window holds no drill logic beyond
 // the key handling, which only ever presses enabled buttons and toggles the gender boxes. The
 // frames' style sheet and the answer box's font are applied when the window is polished, just
 // before it is first shown, so the start-up file dialog does not wait for them.
 //
-// Keys: the window sees every key of its controls first. On the release of F5, F6 or F7 it presses
-// "Neue Frage", "Prüfen" or "Korrektur" while that button is enabled; F1 to F3 toggle the gender
-// boxes; Esc presses "Ende". Alt+L and Alt+T press "Laden..." and "Tipp" on the press, at once and
-// only while enabled. A release acts only when the window saw the same key pressed, and
-// auto-repeated keys never act (KeyRepeatGuard marks X's repeats under load too), so a held key
-// acts once (a held Enter presses no button twice). In the answer box, the character 13 (Enter,
-// Ctrl+M; not Ctrl+Enter, which types 10) presses "Prüfen" while it is enabled and then never
-// reaches the box; Esc never reaches the box, and neither does Alt with a letter.
+// Keys: the window sees every key of its controls first and acts on the rows of the key table
+// (key_table.h), which also gives the legends under the buttons and the keys' descriptions. A
+// release acts only when the window saw the same key pressed, and auto-repeated keys never act
+// (KeyRepeatGuard marks X's repeats under load too, and keeps the keys in the order they were
+// typed), so a held key acts once (a held Enter presses no button twice). In the answer box, the
+// character 13 (Enter, Ctrl+M; not Ctrl+Enter, which types 10) presses "Prüfen" while it is
+// enabled and then never reaches the box; Esc never reaches the box, and neither does Alt with a
+// letter.
 class frmHaupt : public QWidget {
     Q_OBJECT
 
@@ -68,10 +70,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setUpAccessibility();
+    void setUpKeys();
+    QAbstractButton *keyControl(const WindowKey &row) const;
+    void act(const WindowKey &row);
     void polishLook();
-    bool handleKeyRelease(int key);
-    bool handleAccessKey(int key);
     bool handleAnswerBoxKey(char16_t typed);
 
     QSet<int> m_pressedKeys;

@@ -33,12 +33,11 @@ OpenFileDialog::OpenFileDialog(QWidget *parent, const QString &title, const QStr
     setFileMode(QFileDialog::AnyFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     m_nameField = findChild<QLineEdit *>(u"fileNameEdit"_s);
-    if (m_nameField) {
+    if (m_nameField)
         m_nameField->installEventFilter(this);
-        // Installed last, so it runs first: the filter sees X's auto-repeat marked, whatever
-        // the load.
-        m_nameField->installEventFilter(new KeyRepeatGuard(this));
-    }
+    // The filter sees X's auto-repeat marked, whatever the load; over the trainer's window, that
+    // window's guard does it and keeps the dialog's keys in line with the window's.
+    KeyRepeatGuard::guard(this);
 }
 
 bool OpenFileDialog::eventFilter(QObject *watched, QEvent *event)

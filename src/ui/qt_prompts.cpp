@@ -5,8 +5,12 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -34,11 +38,38 @@ void setPlainText(QMessageBox &box, const QString &text)
     box.setText(shown);
 }
 
-void showBox(QWidget *window, QMessageBox::Icon icon, const QString &title, const QString &text)
+// A message box whose lines stay whole while they fit on the screen. Qt's box wraps its text at
+// half the screen's width, which at a scale factor of 1.5 or 2 breaks the hint's lines.
+class WholeLinesBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // Polished and on its screen by now; Qt's own sizing follows and keeps this minimum.
+        if (auto *label = findChild<QLabel *>(u"qt_msgbox_label"_s)) {
+            const bool wrap = label->wordWrap();
+            label->setWordWrap(false);
+            const int whole = label->sizeHint().width();
+            label->setWordWrap(wrap);
+            const int besideText = sizeHint().width() - label->sizeHint().width();
+            const int room = screen()->availableGeometry().width() - besideText;
+            label->setMinimumWidth(std::max(0, std::min(whole, room)));
+        }
+        QMessageBox::showEvent(event);
+    }
+};
+
+void showBox(QWidget *window, QMessageBox::Icon icon, const QString &title, const QString &text,
+             bool wholeLines = false)
 {
-    QMessageBox box(icon, title, QString(), QMessageBox::Ok, window);
-    setPlainText(box, text);
-    box.exec();
+    std::unique_ptr<QMessageBox> box =
+        wholeLines
+            ? std::make_unique<WholeLinesBox>(icon, title, QString(), QMessageBox::Ok, window)
+            : std::make_unique<QMessageBox>(icon, title, QString(), QMessageBox::Ok, window);
+    setPlainText(*box, text);
+    box->exec();
 }
 
 // An information box with "Abbrechen", modal to the application while it is up; Esc presses
@@ -98,7 +129,8 @@ void QtPrompts::showError(const QString &title, const QString &text)
 
 void QtPrompts::showInformation(const QString &title, const QString &text)
 {
-    showBox(m_window, QMessageBox::Information, title, text);
+    // The hint: three lines of a label, two tabs and a value each, read as a table.
+    showBox(m_window, QMessageBox::Information, title, text, true);
 }
 
 std::unique_ptr<WaitNote> QtPrompts::showWaitNote(const QString &title, const QString &text)

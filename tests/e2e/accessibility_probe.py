@@ -142,6 +142,8 @@ for role, name, description in [
 for title in ["Aufgabe:", "Punkte:", "Lösung:"]:
     control(window, "panel", title)
 question_label = control(window, "panel", "Aufgabe:")[0]
+# Before the first question the label is empty and has no name: the frame's title once is enough.
+expect(question_label.name, "", "the empty question label")
 score_frame = control(window, "panel", "Punkte:")
 possible_points = score_frame[3]
 expect(possible_points.name, "0", "the possible points")

@@ -192,13 +192,13 @@ wait_program_end() {
     ((status == 0)) || fail "the program ended with status $status"
 }
 
-# Number of red pixels (red >= 200, green and blue <= 90: red text with its anti-aliased edges)
-# in the PNG $1, optionally only in the region $2 (WxH+X+Y of the window).
+# Number of red pixels (red >= 150, green and blue <= 90: the marks' red, #C00000, with its
+# anti-aliased edges) in the PNG $1, optionally only in the region $2 (WxH+X+Y of the window).
 red_pixels() {
     local crop=()
     [[ -n ${2:-} ]] && crop=(-crop "$2" +repage)
     convert "$1" "${crop[@]}" -alpha off -depth 8 txt:- |
-        awk -F'[(),]' 'NR > 1 && $3 >= 200 && $4 <= 90 && $5 <= 90 { n++ } END { print n + 0 }'
+        awk -F'[(),]' 'NR > 1 && $3 >= 150 && $4 <= 90 && $5 <= 90 { n++ } END { print n + 0 }'
 }
 
 screenshot() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys: released keys press enabled buttons and toggle the gender boxes, whichever
 // control has the focus; Enter and Esc in the answer box.
+#include "ui/control_caption.h"
 #include "ui/frm_haupt.h"
+#include "ui/key_table.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,6 +46,67 @@ protected:
         QTest::keyClick(target, key, modifiers);
     }
 };
+
+TEST_F(WindowKeys, EveryRowOfTheKeyTableActsIsShownAndIsDescribed)
+{
+    for (const WindowKey &row : windowKeys()) {
+        SCOPED_TRACE(row.description.toString().toStdString());
+        auto *control = window.findChild<QAbstractButton *>(row.control.toString());
+        auto *legendOn = window.findChild<QWidget *>(row.legendOn.toString());
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(legendOn, nullptr);
+        EXPECT_EQ(captionOf(legendOn), row.legend);
+        EXPECT_EQ(control->accessibleDescription(), row.description);
+        EXPECT_EQ(findWindowKey(row.key, row.stroke), &row);
+
+        // A released key acts with any modifier, and only on the release; an access key with Alt,
+        // at once on the press.
+        const Qt::KeyboardModifiers modifiers =
+            row.stroke == KeyStroke::AltPress ? Qt::AltModifier : Qt::ShiftModifier;
+        auto *box = qobject_cast<QCheckBox *>(control);
+        auto acted = [&] {
+            return box ? genderBoxState(box) == GenderBoxState::Ticked
+                       : clicks[row.control.toString()] == 1;
+        };
+        for (const bool enabled : {true, false}) {
+            if (box && !enabled)
+                continue; // the boxes are enabled in every phase
+            SCOPED_TRACE(enabled ? "enabled" : "disabled");
+            clicks.clear();
+            control->setEnabled(enabled);
+            window.txtLösung->setFocus();
+            QTest::keyPress(window.txtLösung, row.key, modifiers);
+            EXPECT_EQ(acted(), enabled && row.stroke == KeyStroke::AltPress) << "on the press";
+            QTest::keyRelease(window.txtLösung, row.key, modifiers);
+            EXPECT_EQ(acted(), enabled);
+            int allClicks = 0;
+            for (const auto &[name, count] : clicks)
+                allClicks += count;
+            EXPECT_EQ(allClicks, enabled && !box ? 1 : 0) << "pressed another button too";
+            EXPECT_EQ(window.txtLösung->text(), QString()) << "typed into the answer box";
+        }
+        if (box)
+            setGenderBoxState(box, GenderBoxState::Clear);
+        control->setEnabled(true);
+    }
+}
+
+TEST_F(WindowKeys, TheKeyTableIsWhereEveryKeyIsNamed)
+{
+    // Every legend under a button, every gender box and every control that describes a key
+    // takes it from a row of the table.
+    QSet<QString> fromTable;
+    for (const WindowKey &row : windowKeys())
+        fromTable << row.legendOn.toString() << row.control.toString();
+    for (const QString &legend :
+         {u"Label3"_s, u"Label4"_s, u"Label5"_s, u"Label6"_s, u"Label7"_s, u"Label8"_s,
+          u"chkMaskulinum"_s, u"chkFemininum"_s, u"chkNeutrum"_s})
+        EXPECT_TRUE(fromTable.contains(legend)) << legend.toStdString();
+    for (QWidget *control : window.findChildren<QWidget *>())
+        if (control->accessibleDescription().startsWith(u"Taste "_s))
+            EXPECT_TRUE(fromTable.contains(control->objectName()))
+                << control->objectName().toStdString();
+}
 
 TEST_F(WindowKeys, FunctionKeysPressTheirEnabledButtonsFromAnyControl)
 {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as laid out: controls, captions, geometry, fonts, colours and the start state.
+#include "ui/control_caption.h"
 #include "ui/control_marks.h"
 #include "ui/frm_haupt.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -47,19 +50,6 @@ const Placement placements[] = {
     {u"Frame4", u"frmHaupt", u"", {272, 104, 73, 65}},
     {u"lblRF", u"Frame4", u"", {8, 16, 57, 41}},
 };
-
-QString captionOf(const QWidget *control)
-{
-    if (auto *button = qobject_cast<const QAbstractButton *>(control))
-        return button->text();
-    if (auto *label = qobject_cast<const QLabel *>(control))
-        return label->text();
-    if (auto *frame = qobject_cast<const QGroupBox *>(control))
-        return frame->title();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text();
-    return u"?"_s;
-}
 
 TEST(FrmHauptLayout, EveryControlSitsWhereTheLayoutPutsIt)
 {
@@ -120,6 +110,33 @@ TEST(FrmHauptLayout, StartStateMatchesThePhaseStart)
     EXPECT_EQ(textColour(window.txtLösung), markBlack);
     EXPECT_EQ(window.lblRF->palette().color(QPalette::WindowText), markRed);
     EXPECT_TRUE(window.cmdHelp->property("tag").toString().isEmpty());
+}
+
+// WCAG 2.1's contrast ratio of two colours, from their relative luminance.
+double contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(FrmHauptLayout, TheMarksRedReadsOnTheAnswerBoxAndOnTheWindow)
+{
+    // Text of this size needs 4.5:1 (EN 301 549, WCAG 2.1 1.4.3); it stays a red.
+    frmHaupt window;
+    window.ensurePolished();
+    const QColor answerBox = window.txtLösung->palette().color(QPalette::Base);
+    const QColor windowGrey = window.chkMaskulinum->palette().color(QPalette::Window);
+    EXPECT_GE(contrast(markRed, answerBox), 4.5) << answerBox.name().toStdString();
+    EXPECT_GE(contrast(markRed, windowGrey), 4.5) << windowGrey.name().toStdString();
+    EXPECT_EQ(markRed, QColor(0xC0, 0, 0));
+    EXPECT_EQ(markBlack, QColor(0, 0, 0));
 }
 
 TEST(FrmHauptLayout, FontsAndAlignment)

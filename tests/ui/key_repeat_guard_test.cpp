@@ -2,13 +2,15 @@
 // The repeat guard alone, on a control that records what reaches it: X's release + press pairs
 // with one timestamp become one auto-repeated press, with the window system asked whether the key
 // is still down; real releases reach the control once, in order, and events without a timestamp
-// pass untouched.
+// pass untouched. Every key behind a waiting release waits too, and goes to the control that has
+// the focus when it is delivered.
 #include "ui/key_repeat_guard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -42,13 +44,11 @@ protected:
     std::set<quint32> keysDown; // what the fake window system reports as held
     bool canTell = true;
     Recorder control;
-    KeyRepeatGuard guard{nullptr, [this](quint32 code) -> std::optional<bool> {
+    KeyRepeatGuard guard{&control, [this](quint32 code) -> std::optional<bool> {
                              if (!canTell)
                                  return std::nullopt;
                              return keysDown.count(code) > 0;
                          }};
-
-    void SetUp() override { control.installEventFilter(&guard); }
 
     // A press holds the key down at the fake server; a test lets go by clearing keysDown.
     void send(QEvent::Type type, ulong timestamp)
@@ -149,6 +149,134 @@ TEST_F(Guard, EventsWithoutATimestampPassAtOnce)
     release(0);
     press(0);
     EXPECT_EQ(control.seen, (QStringList{u"+0"_s, u"-0"_s, u"+0"_s}));
+}
+
+// Two controls in one window, each writing down the keys it gets: "+a" press, "-a" release.
+class KeyOrder : public ::testing::Test {
+protected:
+    struct Control final : QWidget {
+        using QWidget::QWidget;
+        QStringList *seen = nullptr;
+        std::function<void(const QKeyEvent &)> onKey;
+
+        bool event(QEvent *event) override
+        {
+            if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+                return QWidget::event(event);
+            const auto *key = static_cast<QKeyEvent *>(event);
+            *seen << (event->type() == QEvent::KeyPress ? u"+"_s : u"-"_s) +
+                         (key->isAutoRepeat() ? u"r"_s : QString()) + key->text() + u"@"_s +
+                         objectName();
+            if (onKey)
+                onKey(*key);
+            return true;
+        }
+    };
+
+    QStringList seen;
+    std::set<QString> keysDown; // by text
+    QWidget window;
+    Control *first = new Control(&window);
+    Control *second = new Control(&window);
+    KeyRepeatGuard guard{&window, [this](quint32 code) -> std::optional<bool> {
+                             return keysDown.count(QString(QChar(code))) > 0;
+                         }};
+    ulong time = 1000;
+
+    void SetUp() override
+    {
+        for (Control *control : {first, second}) {
+            control->seen = &seen;
+            control->setFocusPolicy(Qt::StrongFocus);
+        }
+        first->setObjectName(u"first"_s);
+        second->setObjectName(u"second"_s);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+    }
+
+    // Sends a stroke to the control with the focus, as the window system would; the key's text
+    // is its scan code for the fake key state.
+    void send(QEvent::Type type, const QString &text, ulong timestamp = 0)
+    {
+        QKeyEvent event(type, Qt::Key_A + (text.front().unicode() - u'a'), Qt::NoModifier,
+                        text.front().unicode(), 0, 0, text);
+        event.setTimestamp(timestamp ? timestamp : time += 40);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    }
+    void tap(const QString &text)
+    {
+        send(QEvent::KeyPress, text);
+        send(QEvent::KeyRelease, text);
+    }
+    static void settle() { QCoreApplication::processEvents(); }
+};
+
+TEST_F(KeyOrder, KeysTypedAfterAWaitingReleaseWaitBehindItAndKeepTheirOrder)
+{
+    tap(u"a"_s);
+    tap(u"b"_s);
+    send(QEvent::KeyPress, u"c"_s);
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s})) << "the press of b overtook the release of a";
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s, u"+b@first"_s, u"-b@first"_s,
+                                 u"+c@first"_s}));
+}
+
+TEST_F(KeyOrder, EachKeyGoesToTheControlThatHasTheFocusWhenItIsHandled)
+{
+    // The release of a moves the focus, as F5 moves it into the answer box.
+    first->onKey = [this](const QKeyEvent &key) {
+        if (key.type() == QEvent::KeyRelease)
+            second->setFocus();
+    };
+    tap(u"a"_s);
+    tap(u"b"_s); // sent while first still has the focus: the trainer has not got to a yet
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s, u"+b@second"_s, u"-b@second"_s}));
+}
+
+TEST_F(KeyOrder, ARepeatBehindAnotherKeysReleaseIsStillARepeat)
+{
+    tap(u"a"_s);
+    keysDown.insert(u"b"_s);
+    send(QEvent::KeyPress, u"b"_s);
+    send(QEvent::KeyRelease, u"b"_s, 5000);
+    send(QEvent::KeyPress, u"b"_s, 5000);
+    keysDown.clear();
+    send(QEvent::KeyRelease, u"b"_s);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s, u"+b@first"_s, u"+rb@first"_s,
+                                 u"-b@first"_s}));
+}
+
+TEST_F(KeyOrder, AReleaseWhosePressNeverComesStopsWaitingAndLetsTheRestGo)
+{
+    // The window system holds a down, but its next press never reaches the window.
+    keysDown.insert(u"a"_s);
+    send(QEvent::KeyPress, u"a"_s);
+    send(QEvent::KeyRelease, u"a"_s);
+    settle();
+    tap(u"b"_s);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s})) << "waits for the press of a";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 4; }, 5000));
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s, u"+b@first"_s, u"-b@first"_s}));
+}
+
+TEST_F(KeyOrder, ASecondReleaseOfAKeyHeldDownLeavesOneRelease)
+{
+    // The press between the two went elsewhere (a shortcut took it): the first was a repeat's.
+    keysDown.insert(u"a"_s);
+    send(QEvent::KeyPress, u"a"_s);
+    send(QEvent::KeyRelease, u"a"_s);
+    settle();
+    keysDown.clear();
+    send(QEvent::KeyRelease, u"a"_s);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s}));
 }
 
 } // namespace
