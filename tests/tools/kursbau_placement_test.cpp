@@ -148,13 +148,15 @@ TEST(VocabularyList, LeavesOutWhatItCannotReadOrDecideAndNamesTheLine)
     const CoursePlan plan = planCourse(u"lektion.txt"_s, list);
     const QStringList expected{
         u"Warnung: Zeile ausgelassen: kein Genitiv: erwartet wird „Nominativ, Genitiv "
-        u"Geschlecht“ (Datei lektion.txt, Zeile 3)"_s,
+        u"Geschlecht“ oder eine Tabelle „Nominativ;Genitiv;Geschlecht;Bedeutung“ (Datei "
+        u"lektion.txt, Zeile 3)"_s,
         u"Warnung: Zeile ausgelassen: kein Geschlecht bei „rosa“ (Datei lektion.txt, Zeile 4)"_s,
         u"Warnung: Zeile ausgelassen: unbekanntes Geschlecht „x.“ (erwartet m, f, n, m/f oder c.) "
         u"(Datei lektion.txt, Zeile 5)"_s,
         u"Warnung: „arma“ ausgelassen: der Genitiv „armorum“ ist ein Plural: ein Wort nur im "
         u"Plural (wie arma) hat im Kurs keinen Platz (Datei lektion.txt, Zeile 6)"_s,
-        u"Warnung: „rosa“ ausgelassen: der Genitiv „regis“ passt nicht zum Nominativ „rosa“ "
+        u"Warnung: „rosa“ ausgelassen: der Genitiv „regis“ passt nicht zum Nominativ „rosa“: "
+        u"ein Tippfehler oder ein unregelmäßiges Wort, dessen Formen kein Satz des Kurses hat "
         u"(Datei lektion.txt, Zeile 7)"_s,
         u"Warnung: Zeile ausgelassen: der abgekürzte Genitiv „-is“ lässt sich aus „rex“ nicht "
         u"ergänzen; bitte ausschreiben (Datei lektion.txt, Zeile 8)"_s,
@@ -162,14 +164,15 @@ TEST(VocabularyList, LeavesOutWhatItCannotReadOrDecideAndNamesTheLine)
         u"-is, -us oder -ei) (Datei lektion.txt, Zeile 9)"_s,
         u"Warnung: Zeile ausgelassen: Nominativ „res publica“ ist kein einzelnes Wort (Datei "
         u"lektion.txt, Zeile 10)"_s,
-        u"Warnung: „vis“ ausgelassen: vis bildet den Plural von einem anderen Stamm (vires, "
-        u"virium) (Datei lektion.txt, Zeile 11)"_s,
+        u"Warnung: „vis“ ausgelassen: unregelmäßig: Akk. vim, Abl. vi, Plural von einem anderen "
+        u"Stamm: vires, virium – kein Satz des Kurses hat diese Formen (Datei lektion.txt, "
+        u"Zeile 11)"_s,
         u"Warnung: „templum“ ausgelassen: Wörter auf -um der o-Deklination sind Neutra, "
         u"angegeben ist ein anderes Geschlecht (Datei lektion.txt, Zeile 12)"_s,
         u"Warnung: „parens“ ausgelassen: der Genitiv Plural schwankt zwischen -um und -ium; kein "
         u"Satz des Kurses ist eindeutig richtig (Datei lektion.txt, Zeile 13)"_s,
-        u"Warnung: „portus“ ausgelassen: Dativ und Ablativ Plural auf -ubus oder Formen der "
-        u"o-Deklination: kein Satz des Kurses passt (Datei lektion.txt, Zeile 14)"_s,
+        u"Warnung: „portus“ ausgelassen: unregelmäßig: Dat./Abl. Pl. portubus – kein Satz des "
+        u"Kurses hat diese Formen (Datei lektion.txt, Zeile 14)"_s,
         u"Warnung: „rosa“ ausgelassen: steht schon in Zeile 15 (Datei lektion.txt, Zeile 16)"_s,
     };
     EXPECT_EQ(plan.warnings, expected);

@@ -221,7 +221,8 @@ TEST_F(Kursbau, WarningsNameFileAndLineAndGiveExitCodeTwo)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(QString::fromUtf8(result.err),
               u"Warnung: Zeile ausgelassen: kein Genitiv: erwartet wird „Nominativ, Genitiv "
-              u"Geschlecht“ (Datei lektion.txt, Zeile 2)\n"
+              u"Geschlecht“ oder eine Tabelle „Nominativ;Genitiv;Geschlecht;Bedeutung“ (Datei "
+              u"lektion.txt, Zeile 2)\n"
               u"Warnung: „arma“ ausgelassen: der Genitiv „armorum“ ist ein Plural: ein Wort nur im "
               u"Plural (wie arma) hat im Kurs keinen Platz (Datei lektion.txt, Zeile 3)\n"_s);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(u"kurs/lektion.ind"_s)));

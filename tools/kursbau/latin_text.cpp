@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "latin_text.h"
 
+#include <algorithm>
+
 QString withoutLengthMarks(const QString &text)
 {
+    // Most lists are plain letters; normalising them costs more than the rest of a line.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     QString decomposed = text.normalized(QString::NormalizationForm_D);
     decomposed.remove(QChar(0x0304)); // combining macron
     decomposed.remove(QChar(0x0306)); // combining breve

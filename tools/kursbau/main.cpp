@@ -64,8 +64,8 @@ std::optional<QString> readList(const QString &path, QString &error)
         error = u"Fehler: Die Vokabelliste "_s + path + u" ist größer als 4 MiB"_s;
         return std::nullopt;
     }
-    // UTF-8 or code page 1252, told apart as the trainer tells its own files apart.
-    return decodeExerciseText(bytes);
+    // UTF-16 as Notepad saves "Unicode", UTF-8 or code page 1252.
+    return vocabularyText(bytes);
 }
 
 } // namespace

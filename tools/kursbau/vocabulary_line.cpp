@@ -4,7 +4,8 @@
 #include "latin_text.h"
 #include "tools/shared/course_text.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -109,28 +110,88 @@ std::optional<GenderCode> genderOfToken(const QString &token)
     return std::nullopt;
 }
 
+namespace {
+
+bool isSeparator(QChar c)
+{
+    // Any Unicode blank separates: lists pasted from PDFs hold no-break spaces.
+    return c == u',' || c.isSpace();
+}
+
+// The words of `text` between blanks and commas.
+QStringList words(QStringView text)
+{
+    QStringList result;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size() || isSeparator(text[i]);
+        if (end && start >= 0) {
+            result << text.sliced(start, i - start).toString();
+            start = -1;
+        } else if (!end && start < 0) {
+            start = i;
+        }
+    }
+    return result;
+}
+
+// A cell of a spreadsheet export, without blanks and the quotes a spreadsheet may put around it.
+QString cell(QStringView text)
+{
+    QStringView trimmed = text.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
+        trimmed = trimmed.sliced(1, trimmed.size() - 2).trimmed();
+    return trimmed.toString();
+}
+
+// A line of a spreadsheet saved as text: nominative, genitive, gender and meaning in cells split
+// by semicolons or tabs ("rex;regis;m;König"). Its first separator is one of them, not a comma,
+// and it has the three cells a noun needs.
+std::optional<QStringList> exportCells(QStringView text)
+{
+    const auto first = std::find_if(text.begin(), text.end(),
+                                    [](QChar c) { return c == u',' || c == u';' || c == u'\t'; });
+    if (first == text.end() || *first == u',')
+        return std::nullopt;
+    const QChar separator = *first;
+    QStringList cells;
+    for (QStringView part : text.split(separator))
+        cells << cell(part);
+    if (cells.size() < 3 || cells.at(1).isEmpty())
+        return std::nullopt;
+    return cells;
+}
+
+} // namespace
+
 VocabularyLine readVocabularyLine(const QString &line)
 {
-    QString text = line;
+    QStringView text = line;
     if (const qsizetype comment = text.indexOf(u'#'); comment >= 0)
         text.truncate(comment);
     text = text.trimmed();
     if (text.isEmpty())
         return NoEntry{};
 
-    const qsizetype comma = text.indexOf(u',');
-    if (comma < 0)
-        return LineProblem{u"kein Genitiv: erwartet wird „Nominativ, Genitiv Geschlecht“"_s};
-    const QString nominative = withoutLengthMarks(text.left(comma).trimmed());
-    // Any Unicode blank separates: lists pasted from PDFs hold no-break spaces.
-    static const QRegularExpression separators(u"[\\s,]+"_s,
-                                               QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList rest = text.mid(comma + 1).split(separators, Qt::SkipEmptyParts);
+    QString nominative;
+    QStringList rest;
+    if (const std::optional<QStringList> cells = exportCells(text)) {
+        nominative = withoutLengthMarks(cells->at(0));
+        rest << words(cells->at(1)).join(u' ');
+        rest << words(cells->at(2));
+    } else {
+        const qsizetype comma = text.indexOf(u',');
+        if (comma < 0)
+            return LineProblem{
+                u"kein Genitiv: erwartet wird „Nominativ, Genitiv Geschlecht“ oder eine Tabelle "
+                u"„Nominativ;Genitiv;Geschlecht;Bedeutung“"_s};
+        nominative = withoutLengthMarks(text.left(comma).trimmed().toString());
+        rest = words(text.sliced(comma + 1));
+    }
     if (!isSingleWord(nominative))
         return LineProblem{u"Nominativ "_s + quoted(nominative) + u" ist kein einzelnes Wort"_s};
-    if (rest.isEmpty())
+    if (rest.isEmpty() || rest.constFirst().isEmpty())
         return LineProblem{u"kein Genitiv bei "_s + quoted(nominative)};
-
     QString written = withoutLengthMarks(rest.at(0));
     const bool abbreviated = written.startsWith(u'-') || written.startsWith(u'–');
     const QString letters = abbreviated ? written.mid(1) : written;
