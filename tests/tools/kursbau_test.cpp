@@ -34,6 +34,17 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The only messages of a list the lexicon agrees with: where it follows school grammar against
+// a known slip of the lexicon.
+void expectOnlySchoolGrammarNotes(const QByteArray &err)
+{
+    for (const QString &line : QString::fromUtf8(err).split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(u"Hinweis: Bei „"_s) &&
+                    line.contains(u"“ folgt der Kurs der Schulgrammatik, das Lexikon von "
+                                  u"Collatinus ist dort falsch: "_s))
+            << line.toStdString();
+}
+
 std::optional<WordEntry> findWord(const DeclensionSets &sets, const QString &nominative,
                                   const DeclensionSet **inSet)
 {
@@ -194,7 +205,7 @@ TEST_F(Kursbau, TheBundledCoursesNounsAsDictionaryLinesGiveTheBundledCourse)
         // The installed lexicon agrees with every form and gender of the bundled course.
         const ToolRun checked = run({u"--lexikon"_s, u"Latein.txt"_s, u"-o"_s, u"kurs"_s});
         EXPECT_EQ(checked.exitCode, 0);
-        EXPECT_EQ(checked.err, QByteArray());
+        expectOnlySchoolGrammarNotes(checked.err);
     }
 }
 
@@ -410,43 +421,63 @@ TEST_F(KursbauLexicon, WarnsWhereTheLexiconGivesAnotherGenderOrOtherForms)
                              "nauta, -ae m.\n");    // not in this lexicon
     const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(QString::fromUtf8(result.err),
-              u"Hinweis: „nauta“ steht nicht als Substantiv im Lexikon von Collatinus (Datei "
-              u"l.txt, Zeile 9)\n"
-              u"Warnung: Das Lexikon von Collatinus weicht ab bei „rex“: Geschlecht f statt m "
-              u"(Datei l.txt, Zeile 2)\n"
-              u"Warnung: Das Lexikon von Collatinus weicht ab bei „nox“: Genitiv Singular nocis "
-              u"statt noctis; Dativ Singular noci statt nocti; Akkusativ Singular nocem statt "
-              u"noctem; Ablativ Singular noce statt nocte; Nominativ Plural noces statt noctes; "
-              u"Genitiv Plural nocum statt noctium; Dativ Plural nocibus statt noctibus; "
-              u"Akkusativ Plural noces statt noctes oder noctis; Ablativ Plural nocibus statt "
-              u"noctibus (Datei l.txt, Zeile 3)\n"_s);
+    EXPECT_EQ(
+        result.err.toStdString(),
+        u"Hinweis: Bei „hiems“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus ist "
+        u"dort falsch: Der Kurs fragt das Geschlecht f, das Lexikon hat m (Datei l.txt, Zeile 6)\n"
+        u"Hinweis: Bei „arx“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus ist "
+        u"dort falsch: Der Kurs fragt im Genitiv Plural „arcium“, das Lexikon hat „arcum“ (Datei "
+        u"l.txt, Zeile 7)\n"
+        u"Hinweis: Bei „pulvinar“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus "
+        u"ist dort falsch: Der Kurs fragt im Ablativ Singular „pulvinari“, das Lexikon hat "
+        u"„pulvinare“; im Nominativ Plural „pulvinaria“, das Lexikon „pulvinara“; im Genitiv "
+        u"Plural „pulvinarium“, das Lexikon „pulvinarum“; im Akkusativ Plural „pulvinaria“, das "
+        u"Lexikon „pulvinara“ (Datei l.txt, Zeile 8)\n"
+        u"Hinweis: „nauta“ steht nicht als Substantiv im Lexikon von Collatinus (Datei l.txt, "
+        u"Zeile 9)\n"
+        u"Warnung: „rex“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt das Geschlecht "
+        u"f, das Lexikon hat m (Datei l.txt, Zeile 2)\n"
+        u"Warnung: „nox“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt im Genitiv "
+        u"Singular „nocis“, das Lexikon hat „noctis“; im Dativ Singular „noci“, das Lexikon "
+        u"„nocti“; im Akkusativ Singular „nocem“, das Lexikon „noctem“; im Ablativ Singular "
+        u"„noce“, das Lexikon „nocte“; im Nominativ Plural „noces“, das Lexikon „noctes“; im "
+        u"Genitiv Plural „nocum“, das Lexikon „noctium“; im Dativ Plural „nocibus“, das Lexikon "
+        u"„noctibus“; im Akkusativ Plural „noces“, das Lexikon „noctes“ oder „noctis“; im "
+        u"Ablativ Plural „nocibus“, das Lexikon „noctibus“ (Datei l.txt, Zeile 3)\n"_s
+            .toStdString());
 }
 
-// Where the lexicon itself strays, school grammar is the measure: hiems is feminine. The warning
-// says whether the list repeats the lexicon's slip or differs from both.
+// Where the lexicon itself strays, school grammar is the measure: hiems is feminine. The message
+// says which is the course's, the school's and the lexicon's, and that the lexicon is wrong.
 TEST_F(KursbauLexicon, ChecksTheLexiconsOwnSlipsAgainstSchoolGrammar)
 {
     const struct {
         const char *list;
-        const char16_t *warning;
+        int exitCode;
+        const char16_t *messages;
     } cases[] = {
-        {"hiems, hiemis m.\nventer, ventris m.\n",
-         u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: Geschlecht m statt f (so die "
-         u"Schulgrammatik; auch das Lexikon nennt m, das ist dort ein bekannter Fehler) (Datei "
-         u"l.txt, Zeile 1)\n"},
-        {"hiems, hiemis m/f\n", u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: "
-                                u"Geschlecht m/f statt f (so die "
-                                u"Schulgrammatik; das Lexikon nennt m) (Datei l.txt, Zeile 1)\n"},
-        {"hiems, hiemis f.\n", u""},
+        {"hiems, hiemis m.\n", 2,
+         u"Warnung: „hiems“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt das "
+         u"Geschlecht m, die Schulgrammatik hat f (das Lexikon hat auch m, ist darin aber falsch) "
+         u"(Datei l.txt, Zeile 1)\n"},
+        {"hiems, hiemis m/f\n", 2,
+         u"Warnung: „hiems“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt das "
+         u"Geschlecht m/f, die Schulgrammatik hat f (das Lexikon hat m) (Datei l.txt, Zeile 1)\n"},
+        {"hiems, hiemis f.\n", 0,
+         u"Hinweis: Bei „hiems“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus ist "
+         u"dort falsch: Der Kurs fragt das Geschlecht f, das Lexikon hat m (Datei l.txt, Zeile "
+         u"1)\n"},
+        {"venter, ventris m.\n", 0,
+         u"Hinweis: Bei „venter“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus ist "
+         u"dort falsch: Der Kurs fragt im Genitiv Plural „ventrium“, das Lexikon hat „ventrum“ "
+         u"(Datei l.txt, Zeile 1)\n"},
     };
     for (const auto &c : cases) {
         folder.write(u"l.txt"_s, c.list);
         const ToolRun result =
             run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
-        const QString warning = QString::fromUtf16(c.warning);
-        EXPECT_EQ(result.exitCode, warning.isEmpty() ? 0 : 2) << c.list;
-        EXPECT_EQ(QString::fromUtf8(result.err).toStdString(), warning.toStdString());
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.list;
+        EXPECT_EQ(result.err.toStdString(), QString::fromUtf16(c.messages).toStdString());
     }
 }
 
@@ -474,7 +505,7 @@ TEST_F(Kursbau, TheChapterAgreesWithTheInstalledLexicon)
         GTEST_SKIP() << "collatinus is not installed";
     const ToolRun chapterRun = run({u"--lexikon"_s, chapter, u"-o"_s, u"kurs"_s});
     EXPECT_EQ(chapterRun.exitCode, 0) << chapterRun.err.toStdString();
-    EXPECT_EQ(chapterRun.err, QByteArray());
+    expectOnlySchoolGrammarNotes(chapterRun.err);
 
     // An i-stem written as a consonant stem, and a wrong gender.
     folder.write(u"falsch.txt"_s, "nubes, nubis f.\nturris, turris m.\nmons, montis f.\n");
@@ -483,8 +514,8 @@ TEST_F(Kursbau, TheChapterAgreesWithTheInstalledLexicon)
     const QString err = QString::fromUtf8(wrong.err);
     EXPECT_TRUE(err.contains(u"„turris“ ausgelassen: reine i-Stämme wie turris sind Feminina"_s))
         << err.toStdString();
-    EXPECT_TRUE(err.contains(u"weicht ab bei „mons“: Geschlecht f statt m (Datei falsch.txt, "
-                             u"Zeile 3)"_s))
+    EXPECT_TRUE(err.contains(u"„mons“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt "
+                             u"das Geschlecht f, das Lexikon hat m (Datei falsch.txt, Zeile 3)"_s))
         << err.toStdString();
     EXPECT_FALSE(err.contains(u"nubes"_s));
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collatinus_lexicon.h"
 
+#include "latin_text.h"
+
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -41,27 +42,56 @@ QString CollatinusLexicon::defaultFolder()
     return u"/usr/share/collatinus/data"_s;
 }
 
-QString CollatinusLexicon::plain(const QString &text)
+namespace {
+
+// Length marks and homonym numbers off, the lexicon's Cyrillic short y as y.
+QString withoutMarks(const QString &text, bool keepDigits)
 {
     QString result;
-    for (QChar c : text.normalized(QString::NormalizationForm_D)) {
-        if (c.isMark() || c.isDigit())
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    result.reserve(decomposed.size());
+    for (QChar c : decomposed) {
+        if (c.isMark() || (!keepDigits && c.isDigit()))
             continue;
-        if (c == u'j')
-            c = u'i';
-        else if (c == u'J')
-            c = u'I';
-        else if (c == u'v')
-            c = u'u';
-        else if (c == u'V')
-            c = u'U';
-        else if (c == QChar(0x0443)) // the lexicon writes a short y as Cyrillic ў
+        if (c == QChar(0x0443)) // the lexicon writes a short y as Cyrillic ў
             c = u'y';
         else if (c == QChar(0x0423))
             c = u'Y';
         result += c;
     }
-    return result.toLower();
+    return result;
+}
+
+QString plainLetters(QString text)
+{
+    for (QChar &c : text) {
+        if (c == u'j' || c == u'J')
+            c = u'i';
+        else if (c == u'v' || c == u'V')
+            c = u'u';
+        else
+            c = c.toLower();
+    }
+    return text;
+}
+
+} // namespace
+
+QString CollatinusLexicon::plain(const QString &text)
+{
+    return plainLetters(withoutMarks(text, false));
+}
+
+QString CollatinusLexicon::spelled(const QString &text)
+{
+    QString result = withoutMarks(text, false);
+    for (QChar &c : result) {
+        if (c == u'j')
+            c = u'i';
+        else if (c == u'J')
+            c = u'I';
+    }
+    return result;
 }
 
 std::optional<CollatinusLexicon> CollatinusLexicon::load(const QString &folder, QString &error)
@@ -69,24 +99,28 @@ std::optional<CollatinusLexicon> CollatinusLexicon::load(const QString &folder, 
     const QDir dir(folder);
     const std::optional<QString> models = readText(dir.filePath(u"modeles.la"_s));
     const std::optional<QString> lemmas = readText(dir.filePath(u"lemmes.la"_s));
+    // Older packages lack the irregular forms; the paradigms still hold.
+    const QString irregulars = readText(dir.filePath(u"irregs.la"_s)).value_or(QString());
     if (!models || !lemmas) {
         error = u"Das Lexikon von Collatinus fehlt: "_s + dir.filePath(u"lemmes.la"_s) +
                 u" und "_s + dir.filePath(u"modeles.la"_s) +
                 u" lassen sich nicht lesen. Installieren mit: sudo apt install collatinus"_s;
         return std::nullopt;
     }
-    std::optional<CollatinusLexicon> lexicon = fromTexts(*models, *lemmas);
+    std::optional<CollatinusLexicon> lexicon = fromTexts(*models, *lemmas, irregulars);
     if (!lexicon)
         error = u"Das Lexikon in "_s + folder + u" enthält keine Einträge"_s;
     return lexicon;
 }
 
 std::optional<CollatinusLexicon> CollatinusLexicon::fromTexts(const QString &models,
-                                                              const QString &lemmas)
+                                                              const QString &lemmas,
+                                                              const QString &irregulars)
 {
     CollatinusLexicon lexicon;
     lexicon.readModels(models);
     lexicon.readLemmas(lemmas);
+    lexicon.readIrregulars(irregulars);
     if (lexicon.m_lemmas.isEmpty() || lexicon.m_models.isEmpty())
         return std::nullopt;
     return lexicon;
@@ -96,9 +130,8 @@ void CollatinusLexicon::readModels(const QString &text)
 {
     QHash<QString, QStringList> constants;
     Model *model = nullptr;
-    static const QRegularExpression lineEnds(u"\r\n|\n|\r"_s);
-    for (const QString &rawLine : text.split(lineEnds)) {
-        const QString line = rawLine.trimmed();
+    for (QStringView rawLine : textLines(text)) {
+        const QString line = rawLine.trimmed().toString();
         if (line.isEmpty() || line.startsWith(u'!'))
             continue;
         if (line.startsWith(u'$')) {
@@ -149,7 +182,7 @@ void CollatinusLexicon::readModels(const QString &text)
                 if (key == u"des")
                     endings.clear();
                 for (const QString &variant : item.split(u',')) {
-                    const QString ending = variant == u"-" ? QString() : plain(variant);
+                    const QString ending = variant == u"-" ? QString() : spelled(variant);
                     endings.push_back({radical, ending});
                 }
             }
@@ -159,17 +192,17 @@ void CollatinusLexicon::readModels(const QString &text)
 
 void CollatinusLexicon::readLemmas(const QString &text)
 {
-    static const QRegularExpression lineEnds(u"\r\n|\n|\r"_s);
-    for (const QString &line : text.split(lineEnds)) {
+    for (QStringView line : textLines(text)) {
         if (line.isEmpty() || line.startsWith(u'!'))
             continue;
-        const QStringList fields = line.split(u'|');
+        const QStringList fields = line.toString().split(u'|');
         if (fields.size() < 5)
             continue;
         Lemma lemma;
         const QString &head = fields.at(0);
         const qsizetype equals = head.indexOf(u'=');
         lemma.written = equals < 0 ? head : head.left(equals);
+        lemma.key = plainLetters(withoutMarks(lemma.written, true));
         lemma.canonicalForms =
             (equals < 0 ? lemma.written : head.mid(equals + 1)).split(u',', Qt::SkipEmptyParts);
         lemma.model = fields.at(1);
@@ -185,17 +218,27 @@ CollatinusLexicon::Noun CollatinusLexicon::nounOf(const Lemma &lemma,
                                                   const QString &modelName) const
 {
     Noun noun;
-    QString written = lemma.written;
-    written.remove(QRegularExpression(u"\\d+$"_s));
-    noun.lemma = written;
+    QString name = lemma.written;
+    while (!name.isEmpty() && name.back().isDigit())
+        name.chop(1);
+    noun.lemma = name;
     noun.model = modelName;
     noun.frequency = lemma.frequency;
 
     // The gender stands after the genitive: "is, m. et f.", "entis, comm.", "orum, n. pl.".
     const qsizetype comma = lemma.info.indexOf(u',');
-    static const QRegularExpression nonLetters(u"[^a-z]+"_s);
-    const QStringList tokens =
-        (comma < 0 ? lemma.info : lemma.info.mid(comma + 1)).split(nonLetters, Qt::SkipEmptyParts);
+    QStringList tokens;
+    QString token;
+    for (QChar c : QStringView(lemma.info).sliced(comma + 1)) {
+        if (c >= u'a' && c <= u'z') {
+            token += c;
+        } else if (!token.isEmpty()) {
+            tokens << token;
+            token.clear();
+        }
+    }
+    if (!token.isEmpty())
+        tokens << token;
     const bool masculine = tokens.contains(u"m"_s);
     const bool feminine = tokens.contains(u"f"_s);
     if (tokens.contains(u"comm"_s) || (masculine && feminine))
@@ -216,12 +259,12 @@ CollatinusLexicon::Noun CollatinusLexicon::nounOf(const Lemma &lemma,
     noun.isNoun = noun.isNoun || model.noun;
     QStringList canonical;
     for (const QString &form : lemma.canonicalForms)
-        canonical << plain(form);
+        canonical << spelled(form);
     auto stemsOf = [&](int radical) {
         if (radical == 1 && !lemma.givenStems.isEmpty()) {
             QStringList stems;
             for (const QString &stem : lemma.givenStems)
-                stems << plain(stem);
+                stems << spelled(stem);
             return stems;
         }
         const QString rule = model.radicalRules.value(radical);
@@ -232,21 +275,67 @@ CollatinusLexicon::Noun CollatinusLexicon::nounOf(const Lemma &lemma,
         if (parts.size() != 2)
             return stems;
         const int cut = parts.at(0).toInt();
-        const QString added = parts.at(1) == u"0" ? QString() : plain(parts.at(1));
+        const QString added = parts.at(1) == u"0" ? QString() : spelled(parts.at(1));
         for (const QString &form : canonical) {
             if (cut >= 0 && cut <= form.size())
                 stems << form.chopped(cut) + added;
         }
         return stems;
     };
+    auto add = [&](int m, const QString &form) {
+        const QString plainForm = plainLetters(form);
+        if (noun.forms.at(m).contains(plainForm))
+            return;
+        noun.forms.at(m) << plainForm;
+        noun.written.at(m) << form;
+    };
     for (int m = 0; m < formCount; ++m) {
         for (const Ending &ending : model.endings.at(m)) {
             for (const QString &stem : stemsOf(ending.radical))
-                noun.forms.at(m) << stem + ending.text;
+                add(m, stem + ending.text);
         }
-        noun.forms.at(m).removeDuplicates();
+    }
+    // Irregular forms: those marked exclusive replace the paradigm's, the others join them.
+    const auto irregulars = m_irregulars.constFind(lemma.key);
+    if (irregulars != m_irregulars.cend()) {
+        std::array<bool, formCount> replaced{};
+        for (const Irregular &irregular : irregulars.value()) {
+            for (int morpho : irregular.morphos) {
+                const int m = morpho - 1;
+                if (irregular.exclusive && !replaced.at(m)) {
+                    noun.forms.at(m).clear();
+                    noun.written.at(m).clear();
+                    replaced.at(m) = true;
+                }
+                noun.irregular.at(m) = true;
+                add(m, irregular.form);
+            }
+        }
     }
     return noun;
+}
+
+void CollatinusLexicon::readIrregulars(const QString &text)
+{
+    // "bōbŭs*:bos:11,12": the form, "*" when it replaces the paradigm's, the lemma, the forms.
+    for (QStringView line : textLines(text)) {
+        if (line.isEmpty() || line.startsWith(u'!'))
+            continue;
+        const QList<QStringView> fields = line.split(u':');
+        if (fields.size() < 3)
+            continue;
+        Irregular irregular;
+        QStringView form = fields.at(0).trimmed();
+        irregular.exclusive = form.endsWith(u'*');
+        if (irregular.exclusive)
+            form.chop(1);
+        irregular.form = spelled(form.toString());
+        irregular.morphos = morphos(fields.at(2).toString());
+        if (irregular.form.isEmpty() || irregular.morphos.empty())
+            continue;
+        m_irregulars[plainLetters(withoutMarks(fields.at(1).trimmed().toString(), true))].push_back(
+            std::move(irregular));
+    }
 }
 
 std::vector<CollatinusLexicon::Noun> CollatinusLexicon::lookUp(const QString &word) const

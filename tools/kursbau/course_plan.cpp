@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_plan.h"
 
+#include "latin_text.h"
 #include "tools/shared/course_text.h"
 
 #include "data/code_page_1252.h"
@@ -19,24 +20,6 @@ namespace {
 bool fitsCodePage1252(const QString &text)
 {
     return decodeCodePage1252(encodeCodePage1252(text)) == text;
-}
-
-// The lines of a list, ended by CR LF, LF or a lone CR.
-QList<QStringView> linesOf(QStringView text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines << text.sliced(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines << text.sliced(start);
-    return lines;
 }
 
 // A list saved as UTF-16 without its mark: a vocabulary list holds no NUL otherwise.
@@ -95,7 +78,7 @@ std::vector<const PlacedNoun *> CoursePlan::nounsOf(CourseSet set) const
 CoursePlan planCourse(const QString &fileName, const QString &text)
 {
     CoursePlan plan;
-    const QList<QStringView> lines = linesOf(text);
+    const QList<QStringView> lines = textLines(text);
     // Per set: each nominative's first line with its gender, and how many words it holds.
     std::array<QHash<QString, std::pair<int, GenderCode>>, courseSetCount> firstLines;
     const qsizetype longest = LoadLimits{}.itemLength;
