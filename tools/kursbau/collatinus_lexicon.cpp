@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +23,11 @@ std::optional<QString> readText(const QString &path)
 }
 
 // "1-3,7-9" gives 1, 2, 3, 7, 8, 9; only the twelve noun forms are kept.
-std::vector<int> morphos(const QString &intervals)
+std::vector<int> morphos(QStringView intervals)
 {
     std::vector<int> result;
-    for (const QString &part : intervals.split(u',', Qt::SkipEmptyParts)) {
-        const QStringList bounds = part.split(u'-');
+    for (QStringView part : intervals.split(u',', Qt::SkipEmptyParts)) {
+        const QList<QStringView> bounds = part.split(u'-');
         const int first = bounds.at(0).toInt();
         const int last = bounds.size() > 1 ? bounds.at(1).toInt() : first;
         for (int m = std::max(first, 1); m <= last && m <= CollatinusLexicon::formCount; ++m)
@@ -47,6 +48,10 @@ namespace {
 // Length marks and homonym numbers off, the lexicon's Cyrillic short y as y.
 QString withoutMarks(const QString &text, bool keepDigits)
 {
+    // Plain ASCII letters have nothing to take off; most of the course's forms are such.
+    if (std::all_of(text.cbegin(), text.cend(),
+                    [](QChar c) { return c.unicode() < 0x80 && !c.isDigit(); }))
+        return text;
     QString result;
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     result.reserve(decomposed.size());
@@ -64,18 +69,21 @@ QString withoutMarks(const QString &text, bool keepDigits)
 
 QString plainLetters(QString text)
 {
-    for (QChar &c : text) {
-        if (c == u'j' || c == u'J')
-            c = u'i';
-        else if (c == u'v' || c == u'V')
-            c = u'u';
-        else
-            c = c.toLower();
-    }
+    for (QChar &c : text)
+        c = CollatinusLexicon::plainLetter(c);
     return text;
 }
 
 } // namespace
+
+QChar CollatinusLexicon::plainLetter(QChar c)
+{
+    if (c == u'j' || c == u'J')
+        return u'i';
+    if (c == u'v' || c == u'V')
+        return u'u';
+    return c.toLower();
+}
 
 QString CollatinusLexicon::plain(const QString &text)
 {
@@ -131,44 +139,45 @@ void CollatinusLexicon::readModels(const QString &text)
     QHash<QString, QStringList> constants;
     Model *model = nullptr;
     for (QStringView rawLine : textLines(text)) {
-        const QString line = rawLine.trimmed().toString();
+        const QStringView line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(u'!'))
             continue;
         if (line.startsWith(u'$')) {
             const qsizetype equals = line.indexOf(u'=');
             if (equals > 1)
-                constants.insert(line.mid(1, equals - 1), line.mid(equals + 1).split(u';'));
+                constants.insert(line.sliced(1, equals - 1).toString(),
+                                 line.sliced(equals + 1).toString().split(u';'));
             continue;
         }
-        const QStringList fields = line.split(u':');
-        const QString &key = fields.at(0);
+        const QList<QStringView> fields = line.split(u':');
+        const QStringView key = fields.at(0);
         if (key == u"modele" && fields.size() > 1) {
-            model = &m_models[fields.at(1)];
+            model = &m_models[fields.at(1).toString()];
             *model = Model{};
             continue;
         }
         if (!model)
             continue;
         if (key == u"pere" && fields.size() > 1) {
-            *model = m_models.value(fields.at(1));
+            *model = m_models.value(fields.at(1).toString());
         } else if (key == u"pos" && fields.size() > 1) {
             model->noun = fields.at(1) == u"n";
         } else if (key == u"R" && fields.size() > 2) {
-            model->radicalRules.insert(fields.at(1).toInt(), fields.at(2));
+            model->radicalRules.insert(fields.at(1).toInt(), fields.at(2).toString());
         } else if (key == u"abs" && fields.size() > 1) {
             for (int m : morphos(fields.at(1)))
                 model->endings.at(m - 1).clear();
         } else if ((key == u"des" || key == u"des+") && fields.size() > 3) {
             // An item holding $name stands for the constant's items, each with the same prefix.
             QStringList items;
-            for (const QString &item : fields.at(3).split(u';')) {
+            for (QStringView item : fields.at(3).split(u';')) {
                 const qsizetype dollar = item.indexOf(u'$');
                 if (dollar < 0) {
-                    items << item;
+                    items << item.toString();
                     continue;
                 }
-                for (const QString &value : constants.value(item.mid(dollar + 1)))
-                    items << item.left(dollar) + value;
+                for (const QString &value : constants.value(item.sliced(dollar + 1).toString()))
+                    items << item.first(dollar) + value;
             }
             if (items.isEmpty())
                 continue;
@@ -181,8 +190,9 @@ void CollatinusLexicon::readModels(const QString &text)
                 std::vector<Ending> &endings = model->endings.at(targets[i] - 1);
                 if (key == u"des")
                     endings.clear();
-                for (const QString &variant : item.split(u',')) {
-                    const QString ending = variant == u"-" ? QString() : spelled(variant);
+                for (QStringView variant : QStringView(item).split(u',')) {
+                    const QString ending =
+                        variant == u"-" ? QString() : spelled(variant.toString());
                     endings.push_back({radical, ending});
                 }
             }
@@ -195,22 +205,22 @@ void CollatinusLexicon::readLemmas(const QString &text)
     for (QStringView line : textLines(text)) {
         if (line.isEmpty() || line.startsWith(u'!'))
             continue;
-        const QStringList fields = line.toString().split(u'|');
+        const QList<QStringView> fields = line.split(u'|');
         if (fields.size() < 5)
             continue;
         Lemma lemma;
-        const QString &head = fields.at(0);
+        const QStringView head = fields.at(0);
         const qsizetype equals = head.indexOf(u'=');
-        lemma.written = equals < 0 ? head : head.left(equals);
+        lemma.written = (equals < 0 ? head : head.first(equals)).toString();
         lemma.key = plainLetters(withoutMarks(lemma.written, true));
-        lemma.canonicalForms =
-            (equals < 0 ? lemma.written : head.mid(equals + 1)).split(u',', Qt::SkipEmptyParts);
-        lemma.model = fields.at(1);
+        lemma.canonicalForms = (equals < 0 ? lemma.written : head.sliced(equals + 1).toString())
+                                   .split(u',', Qt::SkipEmptyParts);
+        lemma.model = fields.at(1).toString();
         if (!fields.at(2).isEmpty())
-            lemma.givenStems = fields.at(2).split(u',', Qt::SkipEmptyParts);
-        lemma.info = fields.at(4);
+            lemma.givenStems = fields.at(2).toString().split(u',', Qt::SkipEmptyParts);
+        lemma.info = fields.at(4).toString();
         lemma.frequency = fields.size() > 5 ? fields.at(5).trimmed().toInt() : 0;
-        m_lemmas[plain(lemma.written)].push_back(lemma);
+        m_lemmas[plain(lemma.written)].push_back(std::move(lemma));
     }
 }
 
@@ -330,7 +340,7 @@ void CollatinusLexicon::readIrregulars(const QString &text)
         if (irregular.exclusive)
             form.chop(1);
         irregular.form = spelled(form.toString());
-        irregular.morphos = morphos(fields.at(2).toString());
+        irregular.morphos = morphos(fields.at(2));
         if (irregular.form.isEmpty() || irregular.morphos.empty())
             continue;
         m_irregulars[plainLetters(withoutMarks(fields.at(1).trimmed().toString(), true))].push_back(

@@ -48,6 +48,8 @@ public:
     Noun declinedAs(const Noun &noun, const QString &model) const;
 
     static QString plain(const QString &text);
+    // One letter of a text without marks as plain() gives it.
+    static QChar plainLetter(QChar c);
     // Without length marks and homonym numbers, j written as i ("Iuppiter"), case and v kept.
     static QString spelled(const QString &text);
 

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,8 @@ namespace {
 // Whether the trainer reads `text` back from the code page 1252 bytes it is written as.
 bool fitsCodePage1252(const QString &text)
 {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return true;
     return decodeCodePage1252(encodeCodePage1252(text)) == text;
 }
 
@@ -84,8 +87,10 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
     const qsizetype longest = LoadLimits{}.itemLength;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i + 1);
+        const VocabularyLine read = readVocabularyLine(lines.at(i));
+        if (std::holds_alternative<NoEntry>(read))
+            continue;
         const QString where = fileAndLine(fileName, lineNumber);
-        const VocabularyLine read = readVocabularyLine(lines.at(i).toString());
         if (const auto *problem = std::get_if<LineProblem>(&read)) {
             plan.warnings << u"Warnung: Zeile ausgelassen: "_s + problem->text + where;
             continue;

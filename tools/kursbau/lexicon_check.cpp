@@ -60,7 +60,8 @@ QString inSpellingOf(const QString &lexiconForm, const QString &courseForm)
     QString result = lexiconForm;
     const qsizetype shared = std::min(result.size(), courseForm.size());
     for (qsizetype i = 0; i < shared; ++i) {
-        if (CollatinusLexicon::plain(result.at(i)) != CollatinusLexicon::plain(courseForm.at(i)))
+        if (CollatinusLexicon::plainLetter(result.at(i)) !=
+            CollatinusLexicon::plainLetter(courseForm.at(i)))
             break;
         result[i] = courseForm.at(i);
     }

@@ -32,7 +32,7 @@ std::optional<QString> bareCompletion(const QString &nominative, const QString &
         return std::nullopt;
     };
     if (ending == u"ae")
-        return replacing({u"a"_s});
+        return replacing({u"a"_s, u"as"_s, u"es"_s, u"e"_s}); // the Greek ones so as to name them
     if (ending == u"ei")
         return replacing({u"es"_s});
     if (ending == u"us")
@@ -119,14 +119,14 @@ bool isSeparator(QChar c)
 }
 
 // The words of `text` between blanks and commas.
-QStringList words(QStringView text)
+QList<QStringView> words(QStringView text)
 {
-    QStringList result;
+    QList<QStringView> result;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         const bool end = i == text.size() || isSeparator(text[i]);
         if (end && start >= 0) {
-            result << text.sliced(start, i - start).toString();
+            result << text.sliced(start, i - start);
             start = -1;
         } else if (!end && start < 0) {
             start = i;
@@ -136,27 +136,27 @@ QStringList words(QStringView text)
 }
 
 // A cell of a spreadsheet export, without blanks and the quotes a spreadsheet may put around it.
-QString cell(QStringView text)
+QStringView cell(QStringView text)
 {
     QStringView trimmed = text.trimmed();
     if (trimmed.size() >= 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
         trimmed = trimmed.sliced(1, trimmed.size() - 2).trimmed();
-    return trimmed.toString();
+    return trimmed;
 }
 
 // A line of a spreadsheet saved as text: nominative, genitive, gender and meaning in cells split
 // by semicolons or tabs ("rex;regis;m;König"). Its first separator is one of them, not a comma,
 // and it has the three cells a noun needs.
-std::optional<QStringList> exportCells(QStringView text)
+std::optional<QList<QStringView>> exportCells(QStringView text)
 {
-    const auto first = std::find_if(text.begin(), text.end(),
-                                    [](QChar c) { return c == u',' || c == u';' || c == u'\t'; });
+    const auto first = std::find_if(text.begin(), text.end(), [](QChar c) {
+        return c == u',' || c == u';' || c == u'\t';
+    });
     if (first == text.end() || *first == u',')
         return std::nullopt;
-    const QChar separator = *first;
-    QStringList cells;
-    for (QStringView part : text.split(separator))
-        cells << cell(part);
+    QList<QStringView> cells = text.split(*first);
+    for (QStringView &part : cells)
+        part = cell(part);
     if (cells.size() < 3 || cells.at(1).isEmpty())
         return std::nullopt;
     return cells;
@@ -164,7 +164,7 @@ std::optional<QStringList> exportCells(QStringView text)
 
 } // namespace
 
-VocabularyLine readVocabularyLine(const QString &line)
+VocabularyLine readVocabularyLine(QStringView line)
 {
     QStringView text = line;
     if (const qsizetype comment = text.indexOf(u'#'); comment >= 0)
@@ -174,10 +174,15 @@ VocabularyLine readVocabularyLine(const QString &line)
         return NoEntry{};
 
     QString nominative;
-    QStringList rest;
-    if (const std::optional<QStringList> cells = exportCells(text)) {
-        nominative = withoutLengthMarks(cells->at(0));
-        rest << words(cells->at(1)).join(u' ');
+    QList<QStringView> rest;
+    QString genitiveCell; // a cell's words, joined
+    if (const std::optional<QList<QStringView>> cells = exportCells(text)) {
+        nominative = withoutLengthMarks(cells->at(0).toString());
+        QStringList parts;
+        for (QStringView word : words(cells->at(1)))
+            parts << word.toString();
+        genitiveCell = parts.join(u' ');
+        rest << genitiveCell;
         rest << words(cells->at(2));
     } else {
         const qsizetype comma = text.indexOf(u',');
@@ -192,20 +197,20 @@ VocabularyLine readVocabularyLine(const QString &line)
         return LineProblem{u"Nominativ "_s + quoted(nominative) + u" ist kein einzelnes Wort"_s};
     if (rest.isEmpty() || rest.constFirst().isEmpty())
         return LineProblem{u"kein Genitiv bei "_s + quoted(nominative)};
-    QString written = withoutLengthMarks(rest.at(0));
+    QString written = withoutLengthMarks(rest.at(0).toString());
     const bool abbreviated = written.startsWith(u'-') || written.startsWith(u'–');
     const QString letters = abbreviated ? written.mid(1) : written;
     if (!isSingleWord(letters))
         return LineProblem{u"Genitiv "_s + quoted(written) + u" ist kein einzelnes Wort"_s};
     if (rest.size() < 2)
         return LineProblem{u"kein Geschlecht bei "_s + quoted(nominative)};
-    std::optional<GenderCode> gender = genderOfToken(rest.at(1));
+    std::optional<GenderCode> gender = genderOfToken(rest.at(1).toString());
     // "m. f." is how some dictionaries write the common gender.
     if (gender == GenderCode::Masculine && rest.size() > 2 &&
-        genderOfToken(rest.at(2)) == GenderCode::Feminine)
+        genderOfToken(rest.at(2).toString()) == GenderCode::Feminine)
         gender = GenderCode::Common;
     if (!gender)
-        return LineProblem{u"unbekanntes Geschlecht "_s + quoted(rest.at(1)) +
+        return LineProblem{u"unbekanntes Geschlecht "_s + quoted(rest.at(1).toString()) +
                            u" (erwartet m, f, n, m/f oder c.)"_s};
 
     VocabularyEntry entry;

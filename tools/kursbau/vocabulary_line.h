@@ -4,6 +4,7 @@
 #include "data/exercise_types.h"
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <variant>
 
@@ -28,7 +29,7 @@ struct NoEntry {};
 
 using VocabularyLine = std::variant<NoEntry, VocabularyEntry, LineProblem>;
 
-VocabularyLine readVocabularyLine(const QString &line);
+VocabularyLine readVocabularyLine(QStringView line);
 
 // The dictionary convention for an abbreviated genitive: a bare ending ("-ī", "-ae", "-is",
 // "-ūs", "-eī") replaces the nominative's ending; a longer one replaces the nominative from its
