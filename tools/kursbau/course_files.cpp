@@ -7,18 +7,23 @@
 #include "drill/expected_form.h"
 #include "tools/shared/course_text.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
+QString crlfText(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + u"\r\n"_s;
+    return text;
+}
+
 QByteArray codePage1252Lines(const QStringList &lines)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += encodeCodePage1252(line);
-        bytes += "\r\n";
-    }
-    return bytes;
+    return encodeCodePage1252(crlfText(lines));
 }
 
 // A file's lines as the trainer will read them back. Code page 1252 bytes that happen to form
@@ -26,9 +31,9 @@ QByteArray codePage1252Lines(const QStringList &lines)
 QByteArray exerciseFileBytes(const QStringList &lines)
 {
     const QByteArray bytes = codePage1252Lines(lines);
-    QString text;
-    for (const QString &line : lines)
-        text += line + u"\r\n"_s;
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) == 0; }))
+        return bytes; // ASCII reads the same either way
+    const QString text = crlfText(lines);
     if (decodeExerciseText(bytes) == text)
         return bytes;
     return "\xEF\xBB\xBF" + text.toUtf8();
@@ -96,6 +101,10 @@ std::optional<QString> courseDifference(const CoursePlan &plan, const LoadResult
             if (word.gender != meant.gender || word.nominative != meant.nominative)
                 return u"der Trainer liest im Satz "_s + quoted(info.name) + u' ' + wordText(word) +
                        u" statt "_s + wordText(meant);
+            // The same endings and word give the same forms; only where they differ are the
+            // forms worked out, since a difference the rule never asks (the first ending) is none.
+            if (got.endings == info.endings && word.stem == meant.stem)
+                continue;
             for (int k = 1; k <= CaseTable::size; ++k) {
                 const QString asked = expectedForm(got.endings, word, k);
                 const QString form = expectedForm(info.endings, meant, k);

@@ -90,9 +90,9 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
         const VocabularyLine read = readVocabularyLine(lines.at(i));
         if (std::holds_alternative<NoEntry>(read))
             continue;
-        const QString where = fileAndLine(fileName, lineNumber);
+        auto where = [&]() -> QString { return fileAndLine(fileName, lineNumber); };
         if (const auto *problem = std::get_if<LineProblem>(&read)) {
-            plan.warnings << u"Warnung: Zeile ausgelassen: "_s + problem->text + where;
+            plan.warnings << u"Warnung: Zeile ausgelassen: "_s + problem->text + where();
             continue;
         }
         const auto *entry = std::get_if<VocabularyEntry>(&read);
@@ -101,7 +101,7 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
         const auto placed = placeNoun(*entry);
         if (const auto *problem = std::get_if<PlacementProblem>(&placed)) {
             plan.warnings << u"Warnung: "_s + quoted(entry->nominative) + u" ausgelassen: "_s +
-                                 problem->text + where;
+                                 problem->text + where();
             continue;
         }
         const Placement &placement = std::get<Placement>(placed);
@@ -109,13 +109,13 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
             plan.warnings << u"Warnung: "_s + quoted(entry->nominative) +
                                  u" ausgelassen: Zeichen außerhalb der Codepage 1252, die der "
                                  u"Trainer liest"_s +
-                                 where;
+                                 where();
             continue;
         }
         if (entry->nominative.size() > longest || placement.stem.size() > longest) {
             plan.warnings << u"Warnung: "_s + quoted(entry->nominative.left(40) + u"…"_s) +
                                  u" ausgelassen: länger als "_s + QString::number(longest) +
-                                 u" Zeichen, mehr liest der Trainer nicht"_s + where;
+                                 u" Zeichen, mehr liest der Trainer nicht"_s + where();
             continue;
         }
         const CourseSetInfo &info = courseSetInfo(placement.set);
@@ -127,7 +127,7 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
                 twice += u", dort als "_s + genderToken(firstGender) + u", hier als "_s +
                          genderToken(entry->gender) +
                          u"; hat das Wort beide Geschlechter, dann einmal mit m/f"_s;
-            plan.warnings << u"Warnung: "_s + quoted(entry->nominative) + twice + where;
+            plan.warnings << u"Warnung: "_s + quoted(entry->nominative) + twice + where();
             continue;
         }
         if (seen.size() >= DeclensionSet::maxWords) {
@@ -135,7 +135,7 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
                                  u" ausgelassen: der Satz "_s + quoted(info.name) +
                                  u" hat schon 255 Wörter, mehr liest der "
                                  u"Trainer nicht"_s +
-                                 where;
+                                 where();
             continue;
         }
         seen.insert(entry->nominative, {lineNumber, entry->gender});

@@ -109,8 +109,10 @@ QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &e
         const QString plainForm = CollatinusLexicon::plain(form);
         const std::size_t m = static_cast<std::size_t>(lexiconForm.at(k - 1) - 1);
         // The first form says it in full, the others in short.
-        const QString asked = (firstForm ? u"der Kurs fragt im "_s : u"im "_s) + cases.name(k) +
-                              u' ' + quoted(form) + u", "_s;
+        auto asked = [&]() -> QString {
+            return (firstForm ? u"der Kurs fragt im "_s : u"im "_s) + cases.name(k) + u' ' +
+                   quoted(form) + u", "_s;
+        };
         const QString has = firstForm ? u" hat "_s : u" "_s;
         if (slip) {
             if (const auto school = slip->forms.find(k); school != slip->forms.end()) {
@@ -118,7 +120,7 @@ QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &e
                 for (const QString &schoolForm : school->second)
                     known << CollatinusLexicon::plain(schoolForm);
                 if (!known.contains(plainForm)) {
-                    found << asked + u"die Schulgrammatik"_s + has +
+                    found << asked() + u"die Schulgrammatik"_s + has +
                                  quotedForms(school->second, form);
                     firstForm = false;
                 }
@@ -128,9 +130,9 @@ QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &e
         if (entry.forms.at(m).contains(plainForm))
             continue;
         if (entry.written.at(m).isEmpty())
-            found << asked + u"das Lexikon hat dort keine Form"_s;
+            found << asked() + u"das Lexikon hat dort keine Form"_s;
         else
-            found << asked + u"das Lexikon"_s + has + quotedForms(entry.written.at(m), form) +
+            found << asked() + u"das Lexikon"_s + has + quotedForms(entry.written.at(m), form) +
                          (entry.irregular.at(m) ? u" (eine unregelmäßige Form)"_s : QString());
         firstForm = false;
     }

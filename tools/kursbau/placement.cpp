@@ -5,6 +5,7 @@
 #include "tools/shared/course_text.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -76,12 +77,16 @@ std::optional<QString> greek(const VocabularyEntry &entry)
 {
     const QString &nominative = entry.nominative;
     const QString &genitive = entry.genitive;
-    auto nominativeOf = [&](qsizetype ending, std::initializer_list<const char16_t *> ends) {
-        for (const char16_t *end : ends) {
-            if (genitive.size() > ending && nominative == genitive.chopped(ending) + end)
-                return true;
-        }
-        return false;
+    // Whether the nominative is the genitive's stem (the genitive less `ending` letters) and one
+    // of `ends`.
+    auto nominativeOf = [&](qsizetype ending, std::initializer_list<QStringView> ends) {
+        if (genitive.size() <= ending)
+            return false;
+        const QStringView stem = QStringView(genitive).chopped(ending);
+        if (!nominative.startsWith(stem))
+            return false;
+        const QStringView end = QStringView(nominative).sliced(stem.size());
+        return std::find(ends.begin(), ends.end(), end) != ends.end();
     };
     if (genitive.endsWith(u"ae"_s) && nominativeOf(2, {u"as", u"es", u"e"}))
         return u"griechisch dekliniert wie Aeneas, Aeneae oder cometes, cometae (Akk. Sg. -an, "
@@ -90,7 +95,8 @@ std::optional<QString> greek(const VocabularyEntry &entry)
         return u"griechisch dekliniert wie Delos, Deli (Akk. Sg. -on)"_s;
     if (genitive.endsWith(u"os"_s) && genitive.size() > 2 && !genitive.endsWith(u"orum"_s))
         return u"griechischer Genitiv auf -os wie lampas, lampados"_s;
-    if (genitive.endsWith(u"es"_s) && nominative + u's' == genitive)
+    if (genitive.endsWith(u"es"_s) && genitive.size() == nominative.size() + 1 &&
+        genitive.startsWith(nominative))
         return u"griechischer Genitiv auf -es wie Penelope, Penelopes"_s;
     return std::nullopt;
 }

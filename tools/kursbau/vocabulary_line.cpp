@@ -95,17 +95,26 @@ std::optional<QString> completedGenitive(const QString &nominative, const QStrin
     return nominative.left(at) + abbreviation;
 }
 
-std::optional<GenderCode> genderOfToken(const QString &token)
+std::optional<GenderCode> genderOfToken(QStringView token)
 {
-    QString plain = token.toLower();
-    plain.remove(u'.');
-    if (plain == u"m")
+    // The token without its periods, in small letters; no gender token is longer than "m/f".
+    char16_t plain[4];
+    qsizetype size = 0;
+    for (QChar c : token) {
+        if (c == u'.')
+            continue;
+        if (size == 4)
+            return std::nullopt;
+        plain[size++] = c.toLower().unicode();
+    }
+    const QStringView letters(plain, size);
+    if (letters == u"m")
         return GenderCode::Masculine;
-    if (plain == u"f")
+    if (letters == u"f")
         return GenderCode::Feminine;
-    if (plain == u"n")
+    if (letters == u"n")
         return GenderCode::Neuter;
-    if (plain == u"m/f" || plain == u"c")
+    if (letters == u"m/f" || letters == u"c")
         return GenderCode::Common;
     return std::nullopt;
 }
@@ -149,9 +158,8 @@ QStringView cell(QStringView text)
 // and it has the three cells a noun needs.
 std::optional<QList<QStringView>> exportCells(QStringView text)
 {
-    const auto first = std::find_if(text.begin(), text.end(), [](QChar c) {
-        return c == u',' || c == u';' || c == u'\t';
-    });
+    const auto first = std::find_if(text.begin(), text.end(),
+                                    [](QChar c) { return c == u',' || c == u';' || c == u'\t'; });
     if (first == text.end() || *first == u',')
         return std::nullopt;
     QList<QStringView> cells = text.split(*first);
@@ -204,10 +212,10 @@ VocabularyLine readVocabularyLine(QStringView line)
         return LineProblem{u"Genitiv "_s + quoted(written) + u" ist kein einzelnes Wort"_s};
     if (rest.size() < 2)
         return LineProblem{u"kein Geschlecht bei "_s + quoted(nominative)};
-    std::optional<GenderCode> gender = genderOfToken(rest.at(1).toString());
+    std::optional<GenderCode> gender = genderOfToken(rest.at(1));
     // "m. f." is how some dictionaries write the common gender.
     if (gender == GenderCode::Masculine && rest.size() > 2 &&
-        genderOfToken(rest.at(2).toString()) == GenderCode::Feminine)
+        genderOfToken(rest.at(2)) == GenderCode::Feminine)
         gender = GenderCode::Common;
     if (!gender)
         return LineProblem{u"unbekanntes Geschlecht "_s + quoted(rest.at(1).toString()) +

@@ -40,4 +40,4 @@ std::optional<QString> completedGenitive(const QString &nominative, const QStrin
 
 // The gender of "m", "f", "n", "m/f", "m./f.", "c." (with or without the periods); the line
 // reader also takes "m. f.".
-std::optional<GenderCode> genderOfToken(const QString &token);
+std::optional<GenderCode> genderOfToken(QStringView token);
