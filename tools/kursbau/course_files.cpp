@@ -15,9 +15,15 @@ namespace {
 
 QString crlfText(const QStringList &lines)
 {
-    QString text;
+    qsizetype size = 0;
     for (const QString &line : lines)
-        text += line + u"\r\n"_s;
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += u"\r\n"_s;
+    }
     return text;
 }
 

@@ -32,17 +32,22 @@ const char16_t description[] =
 nennt ein Substantiv so, wie es im Wörterbuch steht: Nominativ, Genitiv,
 Geschlecht, etwa „rēx, rēgis m. König“ oder „templum, -ī n.“. Längenzeichen
 werden entfernt, ein abgekürzter Genitiv wird ergänzt, die Bedeutung nach dem
-Geschlecht wird überlesen; # leitet einen Kommentar ein.
+Geschlecht wird überlesen; # leitet einen Kommentar ein. Auch eine Tabelle mit
+Semikolon oder Tabulator („rex;regis;m;König“) wird gelesen, in UTF-8, UTF-16
+oder Codepage 1252.
 
 Jedes Wort kommt nach den Regeln der Schulgrammatik in einen der 13 Sätze des
 mitgelieferten Kurses; ausgegeben wird für jedes Wort der Satz, der Stamm und
 die Regel, die entschieden hat. Zeilen, die sich nicht lesen oder einordnen
-lassen, bleiben mit einer Warnung (Datei und Zeile) draußen.
+lassen, bleiben mit einer Warnung (Datei und Zeile) draußen, ebenso unregel-
+mäßige Wörter (bos, domus, vis ...) und Namen, die keinen Plural haben.
 
 Geschrieben werden ORDNER/<Name der Liste>.ind und die Dateien der Sätze, die
-Wörter bekommen (Codepage 1252, CR LF). Dateien, die kursbau nicht selbst
-geschrieben hat, werden nie überschrieben, ebenso wenig die Sätze eines anderen
-Kurses im selben Ordner.
+Wörter bekommen (Codepage 1252, CR LF); der Kurs wird vorher mit dem Laden des
+Trainers gelesen und nur an seinen Platz gebracht, wenn jedes Wort mit seinen
+zehn Formen ankommt wie geplant. Dateien, die kursbau nicht selbst geschrieben
+hat, werden nie überschrieben, ebenso wenig die Sätze eines anderen Kurses im
+selben Ordner.
 
 Mit --lexikon wird jedes Wort im Lexikon von Collatinus (Debian-Paket
 collatinus) nachgeschlagen: eine Warnung, wo es ein anderes Geschlecht oder
