@@ -7,15 +7,19 @@
 #include "support/temp_files.h"
 
 #include "data/load_index_file.h"
+#include "data/memory_file_source.h"
 #include "drill/expected_form.h"
+#include "kursbau/course_files.h"
 #include "kursbau/course_plan.h"
 #include "tools/shared/course_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -223,6 +227,158 @@ TEST_F(Kursbau, WritesOnlyTheSetsThatGetWordsAndAnswersInTheListsCodePage)
                          "(Maskulina und Feminina)\",3-kons-mf-Woerter.txt"}));
     EXPECT_EQ(folder.read(u"3-kons-mf-Woerter.txt"_s), crlfLines({"a\xEBr,a\xEBr,m", "# Ende"}));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"o-Dekl-us-Woerter.txt"_s)));
+}
+
+// Distinct consonant-stem nominatives with their genitives: labaaor, labaaoris; labaabor, ...
+QByteArray consonantStems(int count)
+{
+    QByteArray list;
+    for (int i = 0; i < count; ++i) {
+        QByteArray letters; // aa, ab, ..., zz
+        letters += char('a' + i / 26 % 26);
+        letters += char('a' + i % 26);
+        list += "lab" + letters + "or, lab" + letters + "oris m.\n";
+    }
+    return list;
+}
+
+// The trainer reads at most 255 words of a set, and after the 255th not even a "#" line: a full
+// set ends without one, and the course loads with every set.
+TEST_F(Kursbau, AFullSetEndsWithoutAHashLineAndTheCourseLoads)
+{
+    const struct {
+        int nouns;
+        int exitCode;
+        qsizetype lines; // of the word file
+        bool hashLine;
+    } cases[] = {{254, 0, 255, true}, {255, 0, 255, false}, {300, 2, 255, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nouns);
+        const QString name = u"liste-"_s + QString::number(c.nouns);
+        folder.write(name + u".txt"_s, consonantStems(c.nouns) + "rosa, -ae f.\n");
+        const ToolRun result = run({name + u".txt"_s, u"-o"_s, name});
+        ASSERT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_EQ(result.err.count("hat schon 255 W\xC3\xB6rter"),
+                  c.nouns - 255 > 0 ? c.nouns - 255 : 0);
+        const QByteArray words = folder.read(name + u"/3-kons-mf-Woerter.txt"_s);
+        EXPECT_EQ(words.count("\r\n"), c.lines);
+        EXPECT_EQ(words.contains("# Ende"), c.hashLine);
+
+        DeclensionSets sets;
+        const LoadResult load =
+            loadIndexFile(folder.filePath(name + u'/' + name + u".ind"_s), sets);
+        ASSERT_FALSE(load.failure) << load.failure->description.toStdString();
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(sets[0].words.size(), 1u);
+        EXPECT_EQ(sets[1].words.size(), std::min(c.nouns, 255));
+        EXPECT_EQ(load.wordTotal, std::min(c.nouns, 255) + 1);
+    }
+}
+
+// Notepad's "Unicode" is UTF-16 with a byte-order mark; the course is the same as from UTF-8.
+TEST_F(Kursbau, ReadsAListSavedAsUtf16AndASpreadsheetExport)
+{
+    const QString list = u"# Lektion 3\r\nrēx, rēgis m. König\r\nrosa;rosae;f;Rose\r\n"
+                         u"lupus\tlupī\tm.\tWolf\r\n"_s;
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    folder.write(u"utf16.txt"_s, utf16.encode(list));
+    folder.write(u"utf8.txt"_s, list.toUtf8());
+    const ToolRun fromUtf16 = run({u"utf16.txt"_s, u"-o"_s, u"a"_s});
+    const ToolRun fromUtf8 = run({u"utf8.txt"_s, u"-o"_s, u"b"_s});
+    EXPECT_EQ(fromUtf16.exitCode, 0) << fromUtf16.err.toStdString();
+    EXPECT_EQ(fromUtf16.err, QByteArray());
+    EXPECT_TRUE(fromUtf16.out.contains("(3 Vokabeln in 3 S\xC3\xA4tzen)"))
+        << fromUtf16.out.toStdString();
+    for (const char16_t *name :
+         {u"a-Dekl-Woerter.txt", u"o-Dekl-us-Woerter.txt", u"3-kons-mf-Woerter.txt"})
+        EXPECT_EQ(folder.read(u"a/"_s + QString::fromUtf16(name)),
+                  folder.read(u"b/"_s + QString::fromUtf16(name)));
+    EXPECT_EQ(folder.read(u"a/3-kons-mf-Woerter.txt"_s), crlfLines({"rex,reg,m", "# Ende"}));
+}
+
+// Code page 1252 letters whose bytes happen to be valid UTF-8 ("Ãµ" is C3 B5, "õ" in UTF-8) would
+// be read as UTF-8 by the trainer: that word file goes as UTF-8 with its mark, and reads right.
+TEST_F(Kursbau, AWordFileTheTrainerWouldReadAsUtf8IsWrittenAsUtf8)
+{
+    folder.write(u"l.txt"_s, u"r\u00c3\u00b5a, r\u00c3\u00b5ae f.\nrosa, -ae f.\n"_s.toUtf8());
+    const ToolRun result = run({u"l.txt"_s, u"-o"_s, u"k"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(folder.read(u"k/a-Dekl-Woerter.txt"_s),
+              "\xEF\xBB\xBFr\xC3\x83\xC2\xB5"
+              "a,r\xC3\x83\xC2\xB5,f\r\nrosa,ros,f\r\n# Ende\r\n");
+    DeclensionSets sets;
+    ASSERT_FALSE(loadIndexFile(folder.filePath(u"k/l.ind"_s), sets).failure);
+    EXPECT_EQ(sets.at(0).words.at(0).nominative, u"r\u00c3\u00b5a"_s);
+}
+
+// The check kursbau makes before a course goes into place: the trainer's load of the files must
+// give the planned sets, every word with its gender and its ten forms. Each damage to the files
+// is found and named.
+TEST(CourseRoundTrip, FindsEveryWayTheTrainerWouldReadTheCourseOtherwise)
+{
+    const CoursePlan plan =
+        planCourse(u"l.txt"_s, u"rosa, -ae f.\nrex, regis m.\ntemplum, -i n.\n"_s);
+    ASSERT_EQ(plan.nouns.size(), 3u);
+    auto load = [&](auto damage) {
+        MemoryFileSource files;
+        for (CourseFile &file : courseFiles(plan, u"l.ind"_s)) {
+            damage(file);
+            files.put(u"/k/"_s + file.name, file.bytes);
+        }
+        DeclensionSets sets;
+        const LoadResult result = CourseReader(files, u"/k/l.ind"_s).load(sets);
+        return courseDifference(plan, result, sets);
+    };
+    EXPECT_EQ(load([](CourseFile &) {}), std::nullopt);
+
+    const struct {
+        const char *what;
+        std::function<void(CourseFile &)> damage;
+        const char16_t *named;
+    } cases[] = {
+        {"a word file the trainer refuses",
+         [](CourseFile &f) {
+             if (f.name == u"a-Dekl-Woerter.txt")
+                 f.bytes = "rosa,ros";
+         },
+         u"der Trainer lädt ihn nicht: Fehler Nr. 62"},
+        {"another stem",
+         [](CourseFile &f) {
+             if (f.name == u"3-kons-mf-Woerter.txt")
+                 f.bytes.replace("rex,reg,", "rex,rec,");
+         },
+         u"der Trainer fragt im Genitiv Singular von „rex“ „recis“ statt „regis“"},
+        {"another ending",
+         [](CourseFile &f) {
+             if (f.name == u"o-Dekl-um-Endungen.txt")
+                 f.bytes.replace("orum", "uorum");
+         },
+         u"der Trainer fragt im Genitiv Plural von „templum“ „templuorum“ statt „templorum“"},
+        {"another gender",
+         [](CourseFile &f) {
+             if (f.name == u"a-Dekl-Woerter.txt")
+                 f.bytes.replace("ros,f", "ros,m");
+         },
+         u"„rosa“ (m) statt „rosa“ (f)"},
+        {"a word more",
+         [](CourseFile &f) {
+             if (f.name == u"a-Dekl-Woerter.txt")
+                 f.bytes.replace("# Ende", "via,vi,f");
+         },
+         u"der Trainer lädt im Satz „a-Deklination“ 2 statt 1 Wörter"},
+        {"a set less",
+         [](CourseFile &f) {
+             if (f.name == u"l.ind")
+                 f.bytes = f.bytes.left(f.bytes.lastIndexOf("o-Dekl-um-Endungen"));
+         },
+         u"der Trainer lädt den Satz „o-Deklination (Neutra auf -um)“ nicht"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> difference = load(c.damage);
+        ASSERT_TRUE(difference.has_value()) << c.what;
+        EXPECT_TRUE(difference->contains(QString::fromUtf16(c.named)))
+            << c.what << ": " << difference->toStdString();
+    }
 }
 
 TEST_F(Kursbau, WarningsNameFileAndLineAndGiveExitCodeTwo)
@@ -479,6 +635,30 @@ TEST_F(KursbauLexicon, ChecksTheLexiconsOwnSlipsAgainstSchoolGrammar)
         EXPECT_EQ(result.exitCode, c.exitCode) << c.list;
         EXPECT_EQ(result.err.toStdString(), QString::fromUtf16(c.messages).toStdString());
     }
+}
+
+// irregs.la: a form marked "*" replaces the paradigm's, one without stands beside it (both made
+// up here). The lexicon's forms are shown in the noun's own spelling, here with u for v.
+TEST_F(KursbauLexicon, ReadsTheIrregularFormsAndShowsFormsInTheNounsSpelling)
+{
+    folder.write(u"lex/irregs.la"_s,
+                 "! erfunden\nc\xC4\xABv\xC4\xABs*:civis:9\nurb\xC4\xADs:urbs:9\n");
+    folder.write(u"lex/lemmes.la"_s, folder.read(u"lex/lemmes.la"_s) +
+                                         "vox=v\xC5\x8Dx|miles|v\xC5\x8D"
+                                         "c||vocis, f.|9\n");
+    folder.write(u"l.txt"_s, "civis, -is m/f\nurbs, urbis f.\nuox, uogis f.\n");
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    const QString err = QString::fromUtf8(result.err);
+    EXPECT_TRUE(err.contains(u"Warnung: „civis“, geprüft mit dem Lexikon von Collatinus: Der Kurs "
+                             u"fragt im Akkusativ Plural „cives“, das Lexikon hat „civis“ (eine "
+                             u"unregelmäßige Form) (Datei l.txt, Zeile 1)\n"_s))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(u"„urbs“"_s)) << err.toStdString();
+    EXPECT_TRUE(err.contains(u"Warnung: „uox“, geprüft mit dem Lexikon von Collatinus: Der Kurs "
+                             u"fragt im Genitiv Singular „uogis“, das Lexikon hat „uocis“; im "
+                             u"Dativ Singular „uogi“, das Lexikon „uoci“;"_s))
+        << err.toStdString();
 }
 
 TEST_F(KursbauLexicon, ANounTheLexiconLacksIsOnlyANote)
