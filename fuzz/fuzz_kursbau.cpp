@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kursbau's reading of a vocabulary list and its lexicon check, on fuzzer-made texts. The input is
-// split at "%%%%" into the list's bytes, a modeles.la and a lemmes.la. Besides the sanitizers'
-// checks, the course's promises are checked: every noun has a nominative and a stem, no set holds
-// more than 255 words or a nominative twice, every message names the list and a line, and the
-// course's files, loaded by the trainer's own reader, give exactly the planned sets, every word
+// split at "%%%%" into the list's bytes, a modeles.la, a lemmes.la and an irregs.la. Besides the
+// sanitizers' checks, the course's promises are checked: every noun has a nominative and a stem, no
+// set holds more than 255 words or a nominative twice, every message names the list and a line, and
+// the course's files, loaded by the trainer's own reader, give exactly the planned sets, every word
 // with its gender and its ten forms.
 
 #include "fuzz_support.h"
@@ -33,7 +33,7 @@ void requireNamesListAndLine(const QStringList &messages)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QList<QByteArray> parts = fuzz::splitParts(fuzz::bytesOf(data, size), 3);
+    const QList<QByteArray> parts = fuzz::splitParts(fuzz::bytesOf(data, size), 4);
     const CoursePlan plan = planCourse(u"f.txt"_s, vocabularyText(parts.value(0)));
     requireNamesListAndLine(plan.warnings);
     FUZZ_REQUIRE(plan.placementTexts.size() == static_cast<qsizetype>(plan.nouns.size()));
@@ -61,9 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_REQUIRE(!difference);
     }
 
-    if (parts.size() == 3) {
+    if (parts.size() >= 3) {
         const std::optional<CollatinusLexicon> lexicon = CollatinusLexicon::fromTexts(
-            QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)));
+            QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)),
+            QString::fromUtf8(parts.value(3)));
         if (lexicon) {
             const LexiconFindings findings = checkAgainstLexicon(plan, u"f.txt"_s, *lexicon);
             requireNamesListAndLine(findings.warnings);
