@@ -450,7 +450,8 @@ TEST_F(Kursbau, TwoListsInOneFolderNeverReplaceTheOtherCoursesWords)
               crlfLines({"rosa,ros,f", "via,vi,f", "# Ende"}));
 }
 
-// A disk that fills up part-way (here a file size limit) leaves the earlier course as it was.
+// A disk that fills up part-way (here a file size limit) leaves the earlier course as it was, and
+// no folder of unfinished files behind.
 TEST_F(Kursbau, AWriteThatFailsPartWayLeavesTheFolderAsItWas)
 {
     folder.write(u"l.txt"_s, "rosa, -ae f.\n");
@@ -475,6 +476,9 @@ TEST_F(Kursbau, AWriteThatFailsPartWayLeavesTheFolderAsItWas)
     EXPECT_EQ(failed.exitCode, 1) << failed.err.toStdString();
     EXPECT_TRUE(failed.err.contains("kann nicht geschrieben werden")) << failed.err.toStdString();
     EXPECT_EQ(QDir(folder.filePath(u"kurs"_s)).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(QDir(folder.filePath(u"kurs"_s))
+                  .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
     for (const auto &[name, content] : bytes)
         EXPECT_EQ(folder.read(u"kurs/"_s + name), content) << name.toStdString();
 }

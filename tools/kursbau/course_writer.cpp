@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMultiMap>
 #include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
@@ -29,10 +30,13 @@ QByteArray hashOf(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// File name to the hash of the bytes a run wrote; a damaged record reads as fewer entries.
-QMap<QString, QByteArray> readRecord(const QString &path)
+// File name to the hashes of the bytes runs wrote: while a course moves into place, both the old
+// and the new bytes of each file are its own. A damaged record reads as fewer entries.
+using Record = QMultiMap<QString, QByteArray>;
+
+Record readRecord(const QString &path)
 {
-    QMap<QString, QByteArray> record;
+    Record record;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return record;
@@ -208,7 +212,7 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
         return u"Fehler: Der Ordner "_s + folder + u" kann nicht angelegt werden"_s;
 
     const QString recordName = QString::fromUtf16(writtenFilesRecord);
-    QMap<QString, QByteArray> record = readRecord(dir.filePath(recordName));
+    const Record record = readRecord(dir.filePath(recordName));
     std::vector<CourseFile> files = courseFiles(plan, indexName);
     // Check every file before writing any, so a refusal leaves the folder as it was. What is
     // there is kept in memory, to be put back should a later step fail.
@@ -221,7 +225,7 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
         std::optional<QByteArray> bytes;
         if (!info.isSymLink() && info.isFile() && record.contains(file.name))
             bytes = readOwnFile(path);
-        if (!bytes || record.value(file.name) != hashOf(*bytes))
+        if (!bytes || !record.values(file.name).contains(hashOf(*bytes)))
             return u"Fehler: "_s + path +
                    u" gibt es schon, und kursbau hat die Datei nicht geschrieben (oder sie wurde "
                    u"seitdem geändert). Nichts wurde überschrieben; bitte einen anderen Ordner "
@@ -242,17 +246,28 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
         }
     }
 
-    for (const CourseFile &file : files)
-        record.insert(file.name, hashOf(file.bytes));
-    QByteArray recordBytes;
-    for (auto it = record.cbegin(); it != record.cend(); ++it)
-        recordBytes += it.value() + ' ' + it.key().toUtf8() + '\n';
+    // The record before the files move names both their old and their new bytes, so a run cut
+    // short while they move leaves files kursbau still knows as its own; afterwards only the new.
+    Record moving = record;
+    Record done = record;
+    for (const CourseFile &file : files) {
+        moving.remove(file.name);
+        done.remove(file.name);
+        if (const auto old = before.constFind(file.name); old != before.cend())
+            moving.insert(file.name, hashOf(*old));
+        moving.insert(file.name, hashOf(file.bytes));
+        done.insert(file.name, hashOf(file.bytes));
+    }
+    auto recordBytes = [](const Record &entries) {
+        QByteArray bytes;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            bytes += it.value() + ' ' + it.key().toUtf8() + '\n';
+        return bytes;
+    };
     if (QFileInfo::exists(dir.filePath(recordName))) {
         if (const std::optional<QByteArray> old = readOwnFile(dir.filePath(recordName)))
             before.insert(recordName, *old);
     }
-    // The record goes last: a file in place before it is only refused, never lost.
-    files.push_back({recordName, recordBytes});
 
     QString error;
     Staging staging(dir);
@@ -268,11 +283,18 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
     if (const std::optional<QString> difference = courseDifference(plan, load, sets))
         return u"Fehler: Der geschriebene Kurs ist nicht der geplante: "_s + *difference +
                u". Nichts wurde geschrieben."_s;
+
+    files.insert(files.begin(), {recordName, recordBytes(moving)});
+    if (!staging.write(recordName, files.front().bytes, error))
+        return error;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!staging.moveIntoPlace(files[i].name, error)) {
             rollBack(dir, files, i, before);
             return error + u" Der Ordner ist wieder, wie er war."_s;
         }
     }
+    // Should this last step fail, the record still names the new bytes.
+    if (staging.write(recordName, recordBytes(done), error))
+        staging.moveIntoPlace(recordName, error);
     return std::nullopt;
 }
