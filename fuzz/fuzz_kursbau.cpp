@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const CoursePlan plan = planCourse(u"f.txt"_s, vocabularyText(parts.value(0)));
     requireNamesListAndLine(plan.warnings);
     FUZZ_REQUIRE(plan.placementTexts.size() == static_cast<qsizetype>(plan.nouns.size()));
-    for (int s = 0; s < courseSetCount; ++s) {
-        const std::vector<const PlacedNoun *> nouns = plan.nounsOf(static_cast<CourseSet>(s));
+    std::size_t placed = 0;
+    for (const auto &[set, nouns] : plan.filledSets()) {
+        placed += nouns.size();
         FUZZ_REQUIRE(nouns.size() <= 255);
         QSet<QString> nominatives;
         for (const PlacedNoun *noun : nouns) {
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             nominatives.insert(noun->entry.nominative);
         }
     }
+    FUZZ_REQUIRE(placed == plan.nouns.size());
 
     // The round trip kursbau makes before it reports success, from memory instead of the disk.
     if (!plan.nouns.empty()) {

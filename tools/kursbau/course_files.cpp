@@ -56,11 +56,7 @@ std::vector<CourseFile> courseFiles(const CoursePlan &plan, const QString &index
 {
     std::vector<CourseFile> files;
     QStringList indexLines;
-    for (int s = 0; s < courseSetCount; ++s) {
-        const CourseSet set = static_cast<CourseSet>(s);
-        const std::vector<const PlacedNoun *> nouns = plan.nounsOf(set);
-        if (nouns.empty())
-            continue;
+    for (const auto &[set, nouns] : plan.filledSets()) {
         const CourseSetInfo &info = courseSetInfo(set);
         indexLines << info.endingsFile() + u",\""_s + info.name + u"\","_s + info.wordsFile();
         files.push_back({info.endingsFile(),
@@ -86,11 +82,7 @@ std::optional<QString> courseDifference(const CoursePlan &plan, const LoadResult
     std::size_t loaded = 0;
     CaseTable cases;
     cases.fill();
-    for (int s = 0; s < courseSetCount; ++s) {
-        const CourseSet set = static_cast<CourseSet>(s);
-        const std::vector<const PlacedNoun *> nouns = plan.nounsOf(set);
-        if (nouns.empty())
-            continue;
+    for (const auto &[set, nouns] : plan.filledSets()) {
         const CourseSetInfo &info = courseSetInfo(set);
         if (loaded == sets.size())
             return u"der Trainer lädt den Satz "_s + quoted(info.name) + u" nicht"_s;

@@ -68,14 +68,18 @@ WordEntry wordOf(const PlacedNoun &noun)
     return {noun.entry.nominative, noun.placement.stem, noun.entry.gender};
 }
 
-std::vector<const PlacedNoun *> CoursePlan::nounsOf(CourseSet set) const
+std::vector<CoursePlan::FilledSet> CoursePlan::filledSets() const
 {
-    std::vector<const PlacedNoun *> result;
-    for (const PlacedNoun &noun : nouns) {
-        if (noun.placement.set == set)
-            result.push_back(&noun);
+    std::array<std::vector<const PlacedNoun *>, courseSetCount> bySet;
+    for (const PlacedNoun &noun : nouns)
+        bySet.at(static_cast<std::size_t>(noun.placement.set)).push_back(&noun);
+    std::vector<FilledSet> sets;
+    for (int s = 0; s < courseSetCount; ++s) {
+        if (!bySet.at(static_cast<std::size_t>(s)).empty())
+            sets.push_back(
+                {static_cast<CourseSet>(s), std::move(bySet.at(static_cast<std::size_t>(s)))});
     }
-    return result;
+    return sets;
 }
 
 CoursePlan planCourse(const QString &fileName, const QString &text)

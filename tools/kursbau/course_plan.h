@@ -26,7 +26,12 @@ struct CoursePlan {
     QStringList placementTexts; // one per noun: the set it went to and the rule that decided
     QStringList warnings;
 
-    std::vector<const PlacedNoun *> nounsOf(CourseSet set) const;
+    // The sets that got words, in the course's order, each with its nouns in list order.
+    struct FilledSet {
+        CourseSet set;
+        std::vector<const PlacedNoun *> nouns;
+    };
+    std::vector<FilledSet> filledSets() const;
 };
 
 // The text of a list as saved: UTF-16 (with or without its byte-order mark) or UTF-32 with its

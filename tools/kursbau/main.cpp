@@ -156,9 +156,7 @@ int main(int argc, char *argv[])
         writeEscaped(stderr, *problem + u'\n');
         return failed;
     }
-    int sets = 0;
-    for (int s = 0; s < courseSetCount; ++s)
-        sets += plan.nounsOf(static_cast<CourseSet>(s)).empty() ? 0 : 1;
+    const std::size_t sets = plan.filledSets().size();
     writeEscaped(stdout, u"\nKurs geschrieben: "_s + QDir(folder).filePath(indexName) + u" ("_s +
                              QString::number(plan.nouns.size()) +
                              (plan.nouns.size() == 1 ? u" Vokabel in "_s : u" Vokabeln in "_s) +
