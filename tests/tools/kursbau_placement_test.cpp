@@ -264,6 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{u"domus, -ūs f.", {}, {u"domo", u"domos", u"domuum/domorum"}},
         IrregularCase{u"vīs, vīs f.", {}, {u"vim", u"vires, virium"}},
         IrregularCase{u"acus, -ūs f.", {}, {u"Dat./Abl. Pl. acubus"}},
+        IrregularCase{u"acus, aceris n. Spreu", S::ConsonantN, {}},
         IrregularCase{u"arcus, -ūs m.", {}, {u"arcubus"}},
         IrregularCase{u"lacus, -ūs m.", {}, {u"lacubus"}},
         IrregularCase{u"tribus, -ūs f.", {}, {u"tribubus"}},

@@ -65,7 +65,11 @@ std::optional<PlacementProblem> irregular(const VocabularyEntry &entry)
             return PlacementProblem{u"unregelmäßig: "_s + noun.forms +
                                     u" – kein Satz des Kurses hat diese Formen"_s};
     }
-    if (uStemsInUbus().contains(lower))
+    // Only with the genitive of the u-declension: acus, aceris (chaff) is a regular neuter.
+    const bool uGenitive =
+        entry.genitive.compare(entry.nominative, Qt::CaseInsensitive) == 0 ||
+        entry.genitive.compare(entry.nominative + u's', Qt::CaseInsensitive) == 0;
+    if (uGenitive && uStemsInUbus().contains(lower))
         return PlacementProblem{u"unregelmäßig: Dat./Abl. Pl. "_s +
                                 entry.nominative.chopped(lower.endsWith(u"us"_s) ? 2 : 1) +
                                 u"ubus – kein Satz des Kurses hat diese Formen"_s};
