@@ -274,6 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{u"respublica, reipublicae f.", {}, {u"rei publicae, rem publicam"}},
         // caro has the stem carn-: the mixed declension, carnium
         IrregularCase{u"carō, carnis f.", S::Mixed, {}},
+        // written with j, the rules' exceptions still hold: iuvenis has iuvenum
+        IrregularCase{u"juvenis, -is m.", S::ConsonantMf, {}},
+        IrregularCase{u"jubar, -aris n.", S::ConsonantN, {}},
         // names have no plural
         IrregularCase{u"Tiberis, -is m.", {}, {u"„Tiberis“ ist großgeschrieben", u"keinen Plural"}},
         IrregularCase{u"Neāpolis, -is f.", {}, {u"Name", u"keinen Plural"}},
@@ -390,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
         AbbreviationCase{u"gener", u"eri", u"generi"}, AbbreviationCase{u"socer", u"i", u"soceri"},
         AbbreviationCase{u"signifer", u"i", u"signiferi"}, AbbreviationCase{u"vir", u"i", u"viri"},
         AbbreviationCase{u"coniunx", u"iugis", u"coniugis"}, AbbreviationCase{u"rex", u"is", u""},
-        AbbreviationCase{u"pax", u"cis", u""}, AbbreviationCase{u"rosa", u"i", u""}));
+        AbbreviationCase{u"eques", u"itis", u"equitis"}, AbbreviationCase{u"pax", u"cis", u""},
+        AbbreviationCase{u"rosa", u"i", u""}));
 
 TEST(GenderTokens, AreTheDictionaryAbbreviations)
 {

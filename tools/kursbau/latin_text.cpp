@@ -45,6 +45,13 @@ bool isLatinVowel(QChar c)
     }
 }
 
+QString ruleKey(const QString &word)
+{
+    QString key = word.toLower();
+    key.replace(u'j', u'i');
+    return key;
+}
+
 int vowelGroupCount(const QString &word)
 {
     int groups = 0;

@@ -13,6 +13,9 @@ bool isSingleWord(const QString &text);
 
 bool isLatinVowel(QChar c);
 
+// A word as the rules' word lists write it: small letters, i for j (juvenis is iuvenis).
+QString ruleKey(const QString &word);
+
 // The number of vowel groups, a fair count of syllables: "civis" 2, "militis" 3.
 int vowelGroupCount(const QString &word);
 

@@ -58,10 +58,10 @@ const std::vector<IrregularNoun> &irregularNouns()
 
 std::optional<PlacementProblem> irregular(const VocabularyEntry &entry)
 {
-    const QString lower = entry.nominative.toLower();
+    const QString lower = ruleKey(entry.nominative);
     for (const IrregularNoun &noun : irregularNouns()) {
         if (lower == noun.nominative &&
-            (noun.genitive.isEmpty() || entry.genitive.toLower() == noun.genitive))
+            (noun.genitive.isEmpty() || ruleKey(entry.genitive) == noun.genitive))
             return PlacementProblem{u"unregelmäßig: "_s + noun.forms +
                                     u" – kein Satz des Kurses hat diese Formen"_s};
     }
@@ -174,7 +174,7 @@ Result placeSecond(const VocabularyEntry &entry, const QString &stem)
 Result placeThird(const VocabularyEntry &entry, const QString &stem)
 {
     const QString &nominative = entry.nominative;
-    const QString lower = nominative.toLower();
+    const QString lower = ruleKey(nominative);
     if (!sharesBeginning(nominative, stem))
         return notFitting(entry);
     if (genitivePluralWavers.contains(lower))

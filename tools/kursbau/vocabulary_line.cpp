@@ -17,7 +17,7 @@ namespace {
 bool keepsItsE(const QString &nominative)
 {
     static const QStringList nouns{u"puer"_s, u"gener"_s, u"socer"_s, u"vesper"_s, u"adulter"_s};
-    const QString lower = nominative.toLower();
+    const QString lower = ruleKey(nominative);
     return nouns.contains(lower) || lower.endsWith(u"ifer"_s) || lower.endsWith(u"iger"_s);
 }
 
@@ -83,7 +83,12 @@ std::optional<QString> completedGenitive(const QString &nominative, const QStrin
     if (end == 0)
         return std::nullopt;
     qsizetype start = end - 1;
-    while (start > 0 && isLatinVowel(nominative.at(start - 1)))
+    // The u of qu is no vowel: eques, -itis is equitis.
+    auto consonantalU = [&](qsizetype i) {
+        return i > 0 && nominative.at(i).toLower() == u'u' &&
+               nominative.at(i - 1).toLower() == u'q';
+    };
+    while (start > 0 && isLatinVowel(nominative.at(start - 1)) && !consonantalU(start - 1))
         --start;
     qsizetype at = start;
     for (qsizetype i = end - 1; i >= start; --i) {
