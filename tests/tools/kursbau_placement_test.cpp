@@ -291,6 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
         IrregularCase{u"spēs, speī f.", {}, {u"nur res und dies"}},
         IrregularCase{u"faciēs, -ēī f.", {}, {u"nur res und dies"}},
         IrregularCase{u"diēs, diēī m.", S::E, {}},
+        // an abbreviation without its dash would give a stem "or"
+        IrregularCase{u"orator, oris m.", {}, {u"zu kurz", u"-oris"}},
+        IrregularCase{u"senex, senis m.", S::ConsonantMf, {}},
         // a genitive that fits no rule may be either
         IrregularCase{u"iecur, iocineris n.", {}, {u"Tippfehler oder ein unregelmäßiges Wort"}}));
 

@@ -177,6 +177,13 @@ Result placeThird(const VocabularyEntry &entry, const QString &stem)
     const QString lower = ruleKey(nominative);
     if (!sharesBeginning(nominative, stem))
         return notFitting(entry);
+    // No stem of the third declension is more than two letters shorter than its nominative
+    // (senex, senis): "orator, oris" is an abbreviation written without its dash.
+    if (stem.size() + 2 < nominative.size())
+        return PlacementProblem{u"der Genitiv "_s + quoted(entry.genitive) +
+                                u" ist zu kurz für den Nominativ "_s + quoted(nominative) +
+                                u"; ist er abgekürzt, dann bitte mit Bindestrich: -"_s +
+                                entry.genitive};
     if (genitivePluralWavers.contains(lower))
         return PlacementProblem{u"der Genitiv Plural schwankt zwischen -um und -ium; kein Satz "
                                 u"des Kurses ist eindeutig richtig"_s};
