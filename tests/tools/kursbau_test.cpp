@@ -311,6 +311,36 @@ TEST_F(Kursbau, AWordFileTheTrainerWouldReadAsUtf8IsWrittenAsUtf8)
     EXPECT_EQ(sets.at(0).words.at(0).nominative, u"r\u00c3\u00b5a"_s);
 }
 
+// The trainer's own load of the files kursbau makes gives back every planned word with its gender
+// and its ten forms: for the bundled course's 473 nouns and for a textbook chapter.
+TEST(CourseRoundTrip, HoldsForTheBundledCoursesNounsAndTheChapter)
+{
+    DeclensionSets bundled;
+    ASSERT_FALSE(loadIndexFile(courseFolder + u"/Latein.ind"_s, bundled).failure);
+    QString bundledList;
+    for (const DeclensionSet &set : bundled) {
+        for (const WordEntry &word : set.words.entries())
+            bundledList += word.nominative + u", "_s + word.stem + set.ending(2) + u' ' +
+                           genderToken(word.gender) + u'\n';
+    }
+    const std::pair<const char *, QString> lists[] = {
+        {"bundled course", bundledList},
+        {"chapter", vocabularyText(readFile(chapter))},
+    };
+    for (const auto &[name, list] : lists) {
+        SCOPED_TRACE(name);
+        const CoursePlan plan = planCourse(u"l.txt"_s, list);
+        ASSERT_FALSE(plan.nouns.empty());
+        MemoryFileSource files;
+        for (const CourseFile &file : courseFiles(plan, u"l.ind"_s))
+            files.put(u"/k/"_s + file.name, file.bytes);
+        DeclensionSets sets;
+        const LoadResult load = CourseReader(files, u"/k/l.ind"_s).load(sets);
+        EXPECT_EQ(load.wordTotal, static_cast<int>(plan.nouns.size()));
+        EXPECT_EQ(courseDifference(plan, load, sets).value_or(QString()).toStdString(), "");
+    }
+}
+
 // The check kursbau makes before a course goes into place: the trainer's load of the files must
 // give the planned sets, every word with its gender and its ten forms. Each damage to the files
 // is found and named.
