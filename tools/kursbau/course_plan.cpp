@@ -28,7 +28,7 @@ bool fitsCodePage1252(const QString &text)
 // A list saved as UTF-16 without its mark: a vocabulary list holds no NUL otherwise.
 std::optional<QStringConverter::Encoding> utf16WithoutMark(QByteArrayView bytes)
 {
-    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || !bytes.contains('\0'))
         return std::nullopt;
     qsizetype evenNul = 0;
     qsizetype oddNul = 0;

@@ -67,16 +67,21 @@ int vowelGroupCount(const QString &word)
 
 QList<QStringView> textLines(QStringView text)
 {
+    // Qt's search finds the line ends; a lexicon file has tens of thousands of lines.
     QList<QStringView> lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines << text.sliced(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    qsizetype nextLf = text.indexOf(u'\n');
+    qsizetype nextCr = text.indexOf(u'\r');
+    while (nextLf >= 0 || nextCr >= 0) {
+        const qsizetype end = nextLf < 0 ? nextCr : nextCr < 0 ? nextLf : std::min(nextLf, nextCr);
+        lines << text.sliced(start, end - start);
+        start = end + 1;
+        if (text[end] == u'\r' && start < text.size() && text[start] == u'\n')
+            ++start;
+        if (nextLf >= 0 && nextLf < start)
+            nextLf = text.indexOf(u'\n', start);
+        if (nextCr >= 0 && nextCr < start)
+            nextCr = text.indexOf(u'\r', start);
     }
     lines << text.sliced(start);
     return lines;
