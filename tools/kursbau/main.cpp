@@ -39,8 +39,8 @@ oder Codepage 1252.
 Jedes Wort kommt nach den Regeln der Schulgrammatik in einen der 13 Sätze des
 mitgelieferten Kurses; ausgegeben wird für jedes Wort der Satz, der Stamm und
 die Regel, die entschieden hat. Zeilen, die sich nicht lesen oder einordnen
-lassen, bleiben mit einer Warnung (Datei und Zeile) draußen, ebenso unregel-
-mäßige Wörter (bos, domus, vis ...) und Namen, die keinen Plural haben.
+lassen, bleiben mit einer Warnung (Datei und Zeile) draußen, ebenso
+unregelmäßige Wörter (bos, domus, vis ...) und Namen, die keinen Plural haben.
 
 Geschrieben werden ORDNER/<Name der Liste>.ind und die Dateien der Sätze, die
 Wörter bekommen (Codepage 1252, CR LF); der Kurs wird vorher mit dem Laden des
