@@ -106,7 +106,7 @@ printf '021.12.2023%%%%%%%%14:05:09%%%%%%%%\xC3\xB6\xE2\x82\xAC%%%%%%%%\xF0\x9F\
     seed fuzz_score_row non-latin
 printf '11\x002\x00.\x00\x00\xD8%%%%%%%%1\x00:\x00' | seed fuzz_score_row utf16-lone-surrogate
 
-# --- fuzz_kursbau: vocabulary list %%%% modeles.la %%%% lemmes.la ---------------------------------
+# --- fuzz_kursbau: vocabulary list %%%% modeles.la %%%% lemmes.la [%%%% irregs.la] ----------------
 seed fuzz_kursbau chapter <../tests/tools/fixtures/lektion-12.txt
 printf 'rosa, -ae f.\nrex, regis f.\nnox, nocis f.\n%%%%%%%%modele:uita\nR:1:1,0\n%s\n\n%s\n%%%%%%%%%s\n' \
     'des:1-12:1:a;a;am;ae;ae;a;ae;ae;as;arum;is;is' \
@@ -122,6 +122,20 @@ des+:9:1:is' \
     'rosa|uita|||ae, f.|1
 rex|miles|reg||regis, m.|2
 nox|ciuis|noct||noctis, f.|3' | seed fuzz_kursbau list-and-lexicon
+# ... with irregs.la as a fourth part: an exclusive form replaces the paradigm's.
+printf 'civis, -is m/f\nurbs, urbis f.\n%%%%%%%%modele:miles\nR:2:K\ndes:1,2:2:-;-\n%s\n%%%%%%%%%s\n%%%%%%%%%s\n' \
+    'des:3-12:1:em;is;i;e;es;es;es;um;ibus' \
+    'civis|miles|civ||is, m.|8
+urbs|miles|urb||urbis, f.|6' \
+    '! irregs
+c\xc4\xabv\xc4\xabs*:civis:9
+urb\xc4\xads:urbs:9,10' | seed fuzz_kursbau lexicon-irregulars
+# Irregular, Greek and proper nouns, and a noun twice with two genders.
+printf 'b\xc5\x8ds, bovis m./f.\nv\xc4\x81s, v\xc4\x81sis n.\nvas, vadis m.\nIuppiter, Iovis m.\nTiberis, -is m.\nAen\xc4\x93\xc4\x81s, Aen\xc4\x93\x61\x65 m.\nlampas, lampados f.\nsp\xc4\x93s, spe\xc4\xab f.\ndi\xc4\x93s, di\xc4\x93\xc4\xab m.\ncar\xc5\x8d, carnis f.\nacus, -\xc5\xabs f.\ndux, ducis m.\ndux, ducis f.\n' \
+    | seed fuzz_kursbau irregulars-and-names
+# A spreadsheet export saved by Notepad as "Unicode": UTF-16 LE with its mark.
+printf 'rex;regis;m;K\xc3\xb6nig\r\nlupus\tlup\xc4\xab\tm.\tWolf\r\n"vox";"vocis";"f";"Stimme"\r\n' \
+    | iconv -f UTF-8 -t UTF-16 | seed fuzz_kursbau utf16-export
 
 # --- fuzz_repeat_course: endings file %%%% word file %%%% the set's name in the index ------------
 join_parts "$course/a-Dekl-Endungen.txt" "$course/a-Dekl-Woerter.txt" |

@@ -5,7 +5,11 @@
 #include "kursbau/placement.h"
 #include "kursbau/vocabulary_line.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -148,13 +152,15 @@ TEST(VocabularyList, LeavesOutWhatItCannotReadOrDecideAndNamesTheLine)
     const CoursePlan plan = planCourse(u"lektion.txt"_s, list);
     const QStringList expected{
         u"Warnung: Zeile ausgelassen: kein Genitiv: erwartet wird „Nominativ, Genitiv "
-        u"Geschlecht“ (Datei lektion.txt, Zeile 3)"_s,
+        u"Geschlecht“ oder eine Tabelle „Nominativ;Genitiv;Geschlecht;Bedeutung“ (Datei "
+        u"lektion.txt, Zeile 3)"_s,
         u"Warnung: Zeile ausgelassen: kein Geschlecht bei „rosa“ (Datei lektion.txt, Zeile 4)"_s,
         u"Warnung: Zeile ausgelassen: unbekanntes Geschlecht „x.“ (erwartet m, f, n, m/f oder c.) "
         u"(Datei lektion.txt, Zeile 5)"_s,
         u"Warnung: „arma“ ausgelassen: der Genitiv „armorum“ ist ein Plural: ein Wort nur im "
         u"Plural (wie arma) hat im Kurs keinen Platz (Datei lektion.txt, Zeile 6)"_s,
-        u"Warnung: „rosa“ ausgelassen: der Genitiv „regis“ passt nicht zum Nominativ „rosa“ "
+        u"Warnung: „rosa“ ausgelassen: der Genitiv „regis“ passt nicht zum Nominativ „rosa“: "
+        u"ein Tippfehler oder ein unregelmäßiges Wort, dessen Formen kein Satz des Kurses hat "
         u"(Datei lektion.txt, Zeile 7)"_s,
         u"Warnung: Zeile ausgelassen: der abgekürzte Genitiv „-is“ lässt sich aus „rex“ nicht "
         u"ergänzen; bitte ausschreiben (Datei lektion.txt, Zeile 8)"_s,
@@ -162,14 +168,15 @@ TEST(VocabularyList, LeavesOutWhatItCannotReadOrDecideAndNamesTheLine)
         u"-is, -us oder -ei) (Datei lektion.txt, Zeile 9)"_s,
         u"Warnung: Zeile ausgelassen: Nominativ „res publica“ ist kein einzelnes Wort (Datei "
         u"lektion.txt, Zeile 10)"_s,
-        u"Warnung: „vis“ ausgelassen: vis bildet den Plural von einem anderen Stamm (vires, "
-        u"virium) (Datei lektion.txt, Zeile 11)"_s,
+        u"Warnung: „vis“ ausgelassen: unregelmäßig: Akk. vim, Abl. vi, Plural von einem anderen "
+        u"Stamm: vires, virium – kein Satz des Kurses hat diese Formen (Datei lektion.txt, "
+        u"Zeile 11)"_s,
         u"Warnung: „templum“ ausgelassen: Wörter auf -um der o-Deklination sind Neutra, "
         u"angegeben ist ein anderes Geschlecht (Datei lektion.txt, Zeile 12)"_s,
         u"Warnung: „parens“ ausgelassen: der Genitiv Plural schwankt zwischen -um und -ium; kein "
         u"Satz des Kurses ist eindeutig richtig (Datei lektion.txt, Zeile 13)"_s,
-        u"Warnung: „portus“ ausgelassen: Dativ und Ablativ Plural auf -ubus oder Formen der "
-        u"o-Deklination: kein Satz des Kurses passt (Datei lektion.txt, Zeile 14)"_s,
+        u"Warnung: „portus“ ausgelassen: unregelmäßig: Dat./Abl. Pl. portubus – kein Satz des "
+        u"Kurses hat diese Formen (Datei lektion.txt, Zeile 14)"_s,
         u"Warnung: „rosa“ ausgelassen: steht schon in Zeile 15 (Datei lektion.txt, Zeile 16)"_s,
     };
     EXPECT_EQ(plan.warnings, expected);
@@ -207,6 +214,145 @@ TEST(VocabularyList, LeavesOutLettersOutsideCodePage1252)
     EXPECT_EQ(plan.nouns[0].entry.nominative, u"aër"_s);
     ASSERT_EQ(plan.warnings.size(), 1);
     EXPECT_TRUE(plan.warnings[0].contains(u"Codepage 1252"_s));
+}
+
+// The irregular nouns of school grammar, names and Greek nouns: no set has their forms, so each is
+// left out with the real forms or the reason; a regular noun written alike is placed.
+struct IrregularCase {
+    const char16_t *line;
+    std::optional<CourseSet> set;           // placed here, or left out
+    std::vector<const char16_t *> keyWords; // of the reason
+};
+
+void PrintTo(const IrregularCase &c, std::ostream *os)
+{
+    *os << QString::fromUtf16(c.line).toStdString();
+}
+
+class Irregulars : public ::testing::TestWithParam<IrregularCase> {};
+
+TEST_P(Irregulars, AreLeftOutWithTheirRealFormsOrPlacedWhenRegular)
+{
+    const IrregularCase &c = GetParam();
+    const CoursePlan plan = planCourse(u"l.txt"_s, QString::fromUtf16(c.line));
+    if (c.set) {
+        ASSERT_EQ(plan.nouns.size(), 1u) << plan.warnings.join(u'\n').toStdString();
+        EXPECT_EQ(courseSetInfo(plan.nouns[0].placement.set).name, courseSetInfo(*c.set).name);
+        return;
+    }
+    EXPECT_TRUE(plan.nouns.empty());
+    ASSERT_EQ(plan.warnings.size(), 1);
+    const QString &warning = plan.warnings[0];
+    EXPECT_TRUE(warning.endsWith(u"(Datei l.txt, Zeile 1)"_s)) << warning.toStdString();
+    for (const char16_t *word : c.keyWords)
+        EXPECT_TRUE(warning.contains(QString::fromUtf16(word))) << warning.toStdString();
+    // A known irregular is never taken for a typo.
+    if (!warning.contains(u"Tippfehler"_s))
+        return;
+    EXPECT_EQ(QString::fromUtf16(c.line), u"iecur, iocineris n."_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SchoolGrammar, Irregulars,
+    ::testing::Values(
+        IrregularCase{u"bōs, bovis m./f.", {}, {u"Gen. Pl. boum, Dat./Abl. Pl. bobus/bubus"}},
+        IrregularCase{u"sūs, suis m./f.", {}, {u"suibus/subus"}},
+        IrregularCase{u"vās, vāsis n. Gefäß", {}, {u"vasa, vasorum, vasis"}},
+        IrregularCase{u"vas, vadis m. Bürge", S::ConsonantMf, {}},
+        IrregularCase{u"nēmō, nēminis m./f.", {}, {u"nullius", u"kein Plural"}},
+        IrregularCase{u"Iuppiter, Iovis m.", {}, {u"Iovis, Iovi, Iovem, Iove", u"kein Plural"}},
+        IrregularCase{u"domus, -ūs f.", {}, {u"domo", u"domos", u"domuum/domorum"}},
+        IrregularCase{u"vīs, vīs f.", {}, {u"vim", u"vires, virium"}},
+        IrregularCase{u"acus, -ūs f.", {}, {u"Dat./Abl. Pl. acubus"}},
+        IrregularCase{u"acus, aceris n. Spreu", S::ConsonantN, {}},
+        IrregularCase{u"arcus, -ūs m.", {}, {u"arcubus"}},
+        IrregularCase{u"lacus, -ūs m.", {}, {u"lacubus"}},
+        IrregularCase{u"tribus, -ūs f.", {}, {u"tribubus"}},
+        IrregularCase{u"veru, -ūs n.", {}, {u"verubus"}},
+        IrregularCase{u"manus, -ūs f.", S::UMf, {}},
+        IrregularCase{u"res publica, rei publicae f.", {}, {u"kein einzelnes Wort"}},
+        IrregularCase{u"respublica, reipublicae f.", {}, {u"rei publicae, rem publicam"}},
+        // caro has the stem carn-: the mixed declension, carnium
+        IrregularCase{u"carō, carnis f.", S::Mixed, {}},
+        // written with j, the rules' exceptions still hold: iuvenis has iuvenum
+        IrregularCase{u"juvenis, -is m.", S::ConsonantMf, {}},
+        IrregularCase{u"jubar, -aris n.", S::ConsonantN, {}},
+        // names have no plural
+        IrregularCase{u"Tiberis, -is m.", {}, {u"„Tiberis“ ist großgeschrieben", u"keinen Plural"}},
+        IrregularCase{u"Neāpolis, -is f.", {}, {u"Name", u"keinen Plural"}},
+        IrregularCase{u"Rōma, -ae f.", {}, {u"Name"}},
+        // Greek nouns say so
+        IrregularCase{u"Aenēās, Aenēae m.", {}, {u"Name", u"griechisch dekliniert"}},
+        IrregularCase{u"comētēs, -ae m.", {}, {u"griechisch dekliniert"}},
+        IrregularCase{u"epitomē, epitomae f.", {}, {u"griechisch dekliniert"}},
+        IrregularCase{u"dēlos, dēlī f.", {}, {u"griechisch dekliniert wie Delos"}},
+        IrregularCase{u"lampas, lampados f.", {}, {u"griechischer Genitiv auf -os"}},
+        // of the e-declension only res and dies have a whole plural
+        IrregularCase{u"spēs, speī f.", {}, {u"nur res und dies"}},
+        IrregularCase{u"faciēs, -ēī f.", {}, {u"nur res und dies"}},
+        IrregularCase{u"diēs, diēī m.", S::E, {}},
+        // an abbreviation without its dash would give a stem "or"
+        IrregularCase{u"orator, oris m.", {}, {u"zu kurz", u"-oris"}},
+        IrregularCase{u"senex, senis m.", S::ConsonantMf, {}},
+        // a genitive that fits no rule may be either
+        IrregularCase{u"iecur, iocineris n.", {}, {u"Tippfehler oder ein unregelmäßiges Wort"}}));
+
+// Lists as teachers save them: Notepad's "Unicode" (UTF-16 with a mark), UTF-8, code page 1252,
+// and spreadsheet exports with semicolons or tabs, quoted or not.
+TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
+{
+    const QString list = u"rex, regis m. König\r\n"
+                         u"rosa;rosae;f;Rose, Blume\r\n"
+                         u"a\u00ebr\ta\u00ebris\tm\tLuft\r\n"
+                         u"\"vox\";\"vocis\";\"f\";\"Stimme\"\r\n"
+                         u"nauta;-ae;m.\r\n"_s;
+    auto encoded = [&](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom
+                                              : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(list));
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+        {"UTF-16 LE with mark", encoded(QStringConverter::Utf16LE, true)},
+        {"UTF-16 BE with mark", encoded(QStringConverter::Utf16BE, true)},
+        {"UTF-16 LE without mark", encoded(QStringConverter::Utf16LE, false)},
+        {"UTF-8 with mark", encoded(QStringConverter::Utf8, true)},
+        {"UTF-8", encoded(QStringConverter::Utf8, false)},
+        {"code page 1252", QStringEncoder("windows-1252").encode(list)},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        const CoursePlan plan = planCourse(u"l.txt"_s, vocabularyText(file.bytes));
+        EXPECT_EQ(plan.warnings, QStringList()) << plan.warnings.join(u'\n').toStdString();
+        ASSERT_EQ(plan.nouns.size(), 5u);
+        const std::pair<const char16_t *, GenderCode> nouns[] = {
+            {u"rex", GenderCode::Masculine},
+            {u"rosa", GenderCode::Feminine},
+            {u"a\u00ebr", GenderCode::Masculine},
+            {u"vox", GenderCode::Feminine},
+            {u"nauta", GenderCode::Masculine}};
+        for (std::size_t i = 0; i < plan.nouns.size(); ++i) {
+            EXPECT_EQ(plan.nouns[i].entry.nominative, QString::fromUtf16(nouns[i].first));
+            EXPECT_EQ(plan.nouns[i].entry.gender, nouns[i].second);
+            EXPECT_EQ(plan.nouns[i].line, static_cast<int>(i + 1));
+        }
+    }
+}
+
+// A noun listed twice with two genders names both lines and both genders.
+TEST(VocabularyList, ANounListedTwiceWithTwoGendersNamesBoth)
+{
+    const CoursePlan plan =
+        planCourse(u"l.txt"_s, u"dux, ducis m.\nrosa, -ae f.\ndux, ducis f.\nrosa, -ae f.\n"_s);
+    ASSERT_EQ(plan.nouns.size(), 2u);
+    EXPECT_EQ(plan.warnings,
+              QStringList({u"Warnung: „dux“ ausgelassen: steht schon in Zeile 1, dort als m, hier "
+                           u"als f; hat das Wort beide Geschlechter, dann einmal mit m/f (Datei "
+                           u"l.txt, Zeile 3)"_s,
+                           u"Warnung: „rosa“ ausgelassen: steht schon in Zeile 2 (Datei l.txt, "
+                           u"Zeile 4)"_s}));
 }
 
 struct AbbreviationCase {
@@ -250,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
         AbbreviationCase{u"gener", u"eri", u"generi"}, AbbreviationCase{u"socer", u"i", u"soceri"},
         AbbreviationCase{u"signifer", u"i", u"signiferi"}, AbbreviationCase{u"vir", u"i", u"viri"},
         AbbreviationCase{u"coniunx", u"iugis", u"coniugis"}, AbbreviationCase{u"rex", u"is", u""},
-        AbbreviationCase{u"pax", u"cis", u""}, AbbreviationCase{u"rosa", u"i", u""}));
+        AbbreviationCase{u"eques", u"itis", u"equitis"}, AbbreviationCase{u"pax", u"cis", u""},
+        AbbreviationCase{u"rosa", u"i", u""}));
 
 TEST(GenderTokens, AreTheDictionaryAbbreviations)
 {

@@ -7,15 +7,19 @@
 #include "support/temp_files.h"
 
 #include "data/load_index_file.h"
+#include "data/memory_file_source.h"
 #include "drill/expected_form.h"
+#include "kursbau/course_files.h"
 #include "kursbau/course_plan.h"
 #include "tools/shared/course_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -32,6 +36,17 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The only messages of a list the lexicon agrees with: where it follows school grammar against
+// a known slip of the lexicon.
+void expectOnlySchoolGrammarNotes(const QByteArray &err)
+{
+    for (const QString &line : QString::fromUtf8(err).split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(u"Hinweis: Bei „"_s) &&
+                    line.contains(u"“ folgt der Kurs der Schulgrammatik, das Lexikon von "
+                                  u"Collatinus ist dort falsch: "_s))
+            << line.toStdString();
 }
 
 std::optional<WordEntry> findWord(const DeclensionSets &sets, const QString &nominative,
@@ -194,7 +209,7 @@ TEST_F(Kursbau, TheBundledCoursesNounsAsDictionaryLinesGiveTheBundledCourse)
         // The installed lexicon agrees with every form and gender of the bundled course.
         const ToolRun checked = run({u"--lexikon"_s, u"Latein.txt"_s, u"-o"_s, u"kurs"_s});
         EXPECT_EQ(checked.exitCode, 0);
-        EXPECT_EQ(checked.err, QByteArray());
+        expectOnlySchoolGrammarNotes(checked.err);
     }
 }
 
@@ -214,6 +229,188 @@ TEST_F(Kursbau, WritesOnlyTheSetsThatGetWordsAndAnswersInTheListsCodePage)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"o-Dekl-us-Woerter.txt"_s)));
 }
 
+// Distinct consonant-stem nominatives with their genitives: labaaor, labaaoris; labaabor, ...
+QByteArray consonantStems(int count)
+{
+    QByteArray list;
+    for (int i = 0; i < count; ++i) {
+        QByteArray letters; // aa, ab, ..., zz
+        letters += char('a' + i / 26 % 26);
+        letters += char('a' + i % 26);
+        list += "lab" + letters + "or, lab" + letters + "oris m.\n";
+    }
+    return list;
+}
+
+// The trainer reads at most 255 words of a set, and after the 255th not even a "#" line: a full
+// set ends without one, and the course loads with every set.
+TEST_F(Kursbau, AFullSetEndsWithoutAHashLineAndTheCourseLoads)
+{
+    const struct {
+        int nouns;
+        int exitCode;
+        qsizetype lines; // of the word file
+        bool hashLine;
+    } cases[] = {{254, 0, 255, true}, {255, 0, 255, false}, {300, 2, 255, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nouns);
+        const QString name = u"liste-"_s + QString::number(c.nouns);
+        folder.write(name + u".txt"_s, consonantStems(c.nouns) + "rosa, -ae f.\n");
+        const ToolRun result = run({name + u".txt"_s, u"-o"_s, name});
+        ASSERT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_EQ(result.err.count("hat schon 255 W\xC3\xB6rter"),
+                  c.nouns - 255 > 0 ? c.nouns - 255 : 0);
+        const QByteArray words = folder.read(name + u"/3-kons-mf-Woerter.txt"_s);
+        EXPECT_EQ(words.count("\r\n"), c.lines);
+        EXPECT_EQ(words.contains("# Ende"), c.hashLine);
+
+        DeclensionSets sets;
+        const LoadResult load =
+            loadIndexFile(folder.filePath(name + u'/' + name + u".ind"_s), sets);
+        ASSERT_FALSE(load.failure) << load.failure->description.toStdString();
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(sets[0].words.size(), 1u);
+        EXPECT_EQ(sets[1].words.size(), std::min(c.nouns, 255));
+        EXPECT_EQ(load.wordTotal, std::min(c.nouns, 255) + 1);
+    }
+}
+
+// Notepad's "Unicode" is UTF-16 with a byte-order mark; the course is the same as from UTF-8.
+TEST_F(Kursbau, ReadsAListSavedAsUtf16AndASpreadsheetExport)
+{
+    const QString list = u"# Lektion 3\r\nrēx, rēgis m. König\r\nrosa;rosae;f;Rose\r\n"
+                         u"lupus\tlupī\tm.\tWolf\r\n"_s;
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    folder.write(u"utf16.txt"_s, utf16.encode(list));
+    folder.write(u"utf8.txt"_s, list.toUtf8());
+    const ToolRun fromUtf16 = run({u"utf16.txt"_s, u"-o"_s, u"a"_s});
+    const ToolRun fromUtf8 = run({u"utf8.txt"_s, u"-o"_s, u"b"_s});
+    EXPECT_EQ(fromUtf16.exitCode, 0) << fromUtf16.err.toStdString();
+    EXPECT_EQ(fromUtf16.err, QByteArray());
+    EXPECT_TRUE(fromUtf16.out.contains("(3 Vokabeln in 3 S\xC3\xA4tzen)"))
+        << fromUtf16.out.toStdString();
+    for (const char16_t *name :
+         {u"a-Dekl-Woerter.txt", u"o-Dekl-us-Woerter.txt", u"3-kons-mf-Woerter.txt"})
+        EXPECT_EQ(folder.read(u"a/"_s + QString::fromUtf16(name)),
+                  folder.read(u"b/"_s + QString::fromUtf16(name)));
+    EXPECT_EQ(folder.read(u"a/3-kons-mf-Woerter.txt"_s), crlfLines({"rex,reg,m", "# Ende"}));
+}
+
+// Code page 1252 letters whose bytes happen to be valid UTF-8 ("Ãµ" is C3 B5, "õ" in UTF-8) would
+// be read as UTF-8 by the trainer: that word file goes as UTF-8 with its mark, and reads right.
+TEST_F(Kursbau, AWordFileTheTrainerWouldReadAsUtf8IsWrittenAsUtf8)
+{
+    folder.write(u"l.txt"_s, u"r\u00c3\u00b5a, r\u00c3\u00b5ae f.\nrosa, -ae f.\n"_s.toUtf8());
+    const ToolRun result = run({u"l.txt"_s, u"-o"_s, u"k"_s});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(folder.read(u"k/a-Dekl-Woerter.txt"_s),
+              "\xEF\xBB\xBFr\xC3\x83\xC2\xB5"
+              "a,r\xC3\x83\xC2\xB5,f\r\nrosa,ros,f\r\n# Ende\r\n");
+    DeclensionSets sets;
+    ASSERT_FALSE(loadIndexFile(folder.filePath(u"k/l.ind"_s), sets).failure);
+    EXPECT_EQ(sets.at(0).words.at(0).nominative, u"r\u00c3\u00b5a"_s);
+}
+
+// The trainer's own load of the files kursbau makes gives back every planned word with its gender
+// and its ten forms: for the bundled course's 473 nouns and for a textbook chapter.
+TEST(CourseRoundTrip, HoldsForTheBundledCoursesNounsAndTheChapter)
+{
+    DeclensionSets bundled;
+    ASSERT_FALSE(loadIndexFile(courseFolder + u"/Latein.ind"_s, bundled).failure);
+    QString bundledList;
+    for (const DeclensionSet &set : bundled) {
+        for (const WordEntry &word : set.words.entries())
+            bundledList += word.nominative + u", "_s + word.stem + set.ending(2) + u' ' +
+                           genderToken(word.gender) + u'\n';
+    }
+    const std::pair<const char *, QString> lists[] = {
+        {"bundled course", bundledList},
+        {"chapter", vocabularyText(readFile(chapter))},
+    };
+    for (const auto &[name, list] : lists) {
+        SCOPED_TRACE(name);
+        const CoursePlan plan = planCourse(u"l.txt"_s, list);
+        ASSERT_FALSE(plan.nouns.empty());
+        MemoryFileSource files;
+        for (const CourseFile &file : courseFiles(plan, u"l.ind"_s))
+            files.put(u"/k/"_s + file.name, file.bytes);
+        DeclensionSets sets;
+        const LoadResult load = CourseReader(files, u"/k/l.ind"_s).load(sets);
+        EXPECT_EQ(load.wordTotal, static_cast<int>(plan.nouns.size()));
+        EXPECT_EQ(courseDifference(plan, load, sets).value_or(QString()).toStdString(), "");
+    }
+}
+
+// The check kursbau makes before a course goes into place: the trainer's load of the files must
+// give the planned sets, every word with its gender and its ten forms. Each damage to the files
+// is found and named.
+TEST(CourseRoundTrip, FindsEveryWayTheTrainerWouldReadTheCourseOtherwise)
+{
+    const CoursePlan plan =
+        planCourse(u"l.txt"_s, u"rosa, -ae f.\nrex, regis m.\ntemplum, -i n.\n"_s);
+    ASSERT_EQ(plan.nouns.size(), 3u);
+    auto load = [&](auto damage) {
+        MemoryFileSource files;
+        for (CourseFile &file : courseFiles(plan, u"l.ind"_s)) {
+            damage(file);
+            files.put(u"/k/"_s + file.name, file.bytes);
+        }
+        DeclensionSets sets;
+        const LoadResult result = CourseReader(files, u"/k/l.ind"_s).load(sets);
+        return courseDifference(plan, result, sets);
+    };
+    EXPECT_EQ(load([](CourseFile &) {}), std::nullopt);
+
+    const struct {
+        const char *what;
+        std::function<void(CourseFile &)> damage;
+        const char16_t *named;
+    } cases[] = {
+        {"a word file the trainer refuses",
+         [](CourseFile &f) {
+             if (f.name == u"a-Dekl-Woerter.txt")
+                 f.bytes = "rosa,ros";
+         },
+         u"der Trainer lädt ihn nicht: Fehler Nr. 62"},
+        {"another stem",
+         [](CourseFile &f) {
+             if (f.name == u"3-kons-mf-Woerter.txt")
+                 f.bytes.replace("rex,reg,", "rex,rec,");
+         },
+         u"der Trainer fragt im Genitiv Singular von „rex“ „recis“ statt „regis“"},
+        {"another ending",
+         [](CourseFile &f) {
+             if (f.name == u"o-Dekl-um-Endungen.txt")
+                 f.bytes.replace("orum", "uorum");
+         },
+         u"der Trainer fragt im Genitiv Plural von „templum“ „templuorum“ statt „templorum“"},
+        {"another gender",
+         [](CourseFile &f) {
+             if (f.name == u"a-Dekl-Woerter.txt")
+                 f.bytes.replace("ros,f", "ros,m");
+         },
+         u"„rosa“ (m) statt „rosa“ (f)"},
+        {"a word more",
+         [](CourseFile &f) {
+             if (f.name == u"a-Dekl-Woerter.txt")
+                 f.bytes.replace("# Ende", "via,vi,f");
+         },
+         u"der Trainer lädt im Satz „a-Deklination“ 2 statt 1 Wörter"},
+        {"a set less",
+         [](CourseFile &f) {
+             if (f.name == u"l.ind")
+                 f.bytes = f.bytes.left(f.bytes.lastIndexOf("o-Dekl-um-Endungen"));
+         },
+         u"der Trainer lädt den Satz „o-Deklination (Neutra auf -um)“ nicht"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> difference = load(c.damage);
+        ASSERT_TRUE(difference.has_value()) << c.what;
+        EXPECT_TRUE(difference->contains(QString::fromUtf16(c.named)))
+            << c.what << ": " << difference->toStdString();
+    }
+}
+
 TEST_F(Kursbau, WarningsNameFileAndLineAndGiveExitCodeTwo)
 {
     folder.write(u"lektion.txt"_s, "rosa, rosae f.\nlupus m.\narma, -\xC5\x8Drum n.\n");
@@ -221,7 +418,8 @@ TEST_F(Kursbau, WarningsNameFileAndLineAndGiveExitCodeTwo)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(QString::fromUtf8(result.err),
               u"Warnung: Zeile ausgelassen: kein Genitiv: erwartet wird „Nominativ, Genitiv "
-              u"Geschlecht“ (Datei lektion.txt, Zeile 2)\n"
+              u"Geschlecht“ oder eine Tabelle „Nominativ;Genitiv;Geschlecht;Bedeutung“ (Datei "
+              u"lektion.txt, Zeile 2)\n"
               u"Warnung: „arma“ ausgelassen: der Genitiv „armorum“ ist ein Plural: ein Wort nur im "
               u"Plural (wie arma) hat im Kurs keinen Platz (Datei lektion.txt, Zeile 3)\n"_s);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(u"kurs/lektion.ind"_s)));
@@ -282,7 +480,8 @@ TEST_F(Kursbau, TwoListsInOneFolderNeverReplaceTheOtherCoursesWords)
               crlfLines({"rosa,ros,f", "via,vi,f", "# Ende"}));
 }
 
-// A disk that fills up part-way (here a file size limit) leaves the earlier course as it was.
+// A disk that fills up part-way (here a file size limit) leaves the earlier course as it was, and
+// no folder of unfinished files behind.
 TEST_F(Kursbau, AWriteThatFailsPartWayLeavesTheFolderAsItWas)
 {
     folder.write(u"l.txt"_s, "rosa, -ae f.\n");
@@ -307,6 +506,9 @@ TEST_F(Kursbau, AWriteThatFailsPartWayLeavesTheFolderAsItWas)
     EXPECT_EQ(failed.exitCode, 1) << failed.err.toStdString();
     EXPECT_TRUE(failed.err.contains("kann nicht geschrieben werden")) << failed.err.toStdString();
     EXPECT_EQ(QDir(folder.filePath(u"kurs"_s)).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(QDir(folder.filePath(u"kurs"_s))
+                  .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
     for (const auto &[name, content] : bytes)
         EXPECT_EQ(folder.read(u"kurs/"_s + name), content) << name.toStdString();
 }
@@ -409,44 +611,88 @@ TEST_F(KursbauLexicon, WarnsWhereTheLexiconGivesAnotherGenderOrOtherForms)
                              "nauta, -ae m.\n");    // not in this lexicon
     const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(QString::fromUtf8(result.err),
-              u"Hinweis: „nauta“ steht nicht als Substantiv im Lexikon von Collatinus (Datei "
-              u"l.txt, Zeile 9)\n"
-              u"Warnung: Das Lexikon von Collatinus weicht ab bei „rex“: Geschlecht f statt m "
-              u"(Datei l.txt, Zeile 2)\n"
-              u"Warnung: Das Lexikon von Collatinus weicht ab bei „nox“: Genitiv Singular nocis "
-              u"statt noctis; Dativ Singular noci statt nocti; Akkusativ Singular nocem statt "
-              u"noctem; Ablativ Singular noce statt nocte; Nominativ Plural noces statt noctes; "
-              u"Genitiv Plural nocum statt noctium; Dativ Plural nocibus statt noctibus; "
-              u"Akkusativ Plural noces statt noctes oder noctis; Ablativ Plural nocibus statt "
-              u"noctibus (Datei l.txt, Zeile 3)\n"_s);
+    EXPECT_EQ(
+        result.err.toStdString(),
+        u"Hinweis: Bei „hiems“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus ist "
+        u"dort falsch: Der Kurs fragt das Geschlecht f, das Lexikon hat m (Datei l.txt, Zeile 6)\n"
+        u"Hinweis: Bei „arx“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus ist "
+        u"dort falsch: Der Kurs fragt im Genitiv Plural „arcium“, das Lexikon hat „arcum“ (Datei "
+        u"l.txt, Zeile 7)\n"
+        u"Hinweis: Bei „pulvinar“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus "
+        u"ist dort falsch: Der Kurs fragt im Ablativ Singular „pulvinari“, das Lexikon hat "
+        u"„pulvinare“; im Nominativ Plural „pulvinaria“, das Lexikon „pulvinara“; im Genitiv "
+        u"Plural „pulvinarium“, das Lexikon „pulvinarum“; im Akkusativ Plural „pulvinaria“, das "
+        u"Lexikon „pulvinara“ (Datei l.txt, Zeile 8)\n"
+        u"Hinweis: „nauta“ steht nicht als Substantiv im Lexikon von Collatinus (Datei l.txt, "
+        u"Zeile 9)\n"
+        u"Warnung: „rex“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt das Geschlecht "
+        u"f, das Lexikon hat m (Datei l.txt, Zeile 2)\n"
+        u"Warnung: „nox“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt im Genitiv "
+        u"Singular „nocis“, das Lexikon hat „noctis“; im Dativ Singular „noci“, das Lexikon "
+        u"„nocti“; im Akkusativ Singular „nocem“, das Lexikon „noctem“; im Ablativ Singular "
+        u"„noce“, das Lexikon „nocte“; im Nominativ Plural „noces“, das Lexikon „noctes“; im "
+        u"Genitiv Plural „nocum“, das Lexikon „noctium“; im Dativ Plural „nocibus“, das Lexikon "
+        u"„noctibus“; im Akkusativ Plural „noces“, das Lexikon „noctes“ oder „noctis“; im "
+        u"Ablativ Plural „nocibus“, das Lexikon „noctibus“ (Datei l.txt, Zeile 3)\n"_s
+            .toStdString());
 }
 
-// Where the lexicon itself strays, school grammar is the measure: hiems is feminine. The warning
-// says whether the list repeats the lexicon's slip or differs from both.
+// Where the lexicon itself strays, school grammar is the measure: hiems is feminine. The message
+// says which is the course's, the school's and the lexicon's, and that the lexicon is wrong.
 TEST_F(KursbauLexicon, ChecksTheLexiconsOwnSlipsAgainstSchoolGrammar)
 {
     const struct {
         const char *list;
-        const char16_t *warning;
+        int exitCode;
+        const char16_t *messages;
     } cases[] = {
-        {"hiems, hiemis m.\nventer, ventris m.\n",
-         u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: Geschlecht m statt f (so die "
-         u"Schulgrammatik; auch das Lexikon nennt m, das ist dort ein bekannter Fehler) (Datei "
-         u"l.txt, Zeile 1)\n"},
-        {"hiems, hiemis m/f\n", u"Warnung: Das Lexikon von Collatinus weicht ab bei „hiems“: "
-                                u"Geschlecht m/f statt f (so die "
-                                u"Schulgrammatik; das Lexikon nennt m) (Datei l.txt, Zeile 1)\n"},
-        {"hiems, hiemis f.\n", u""},
+        {"hiems, hiemis m.\n", 2,
+         u"Warnung: „hiems“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt das "
+         u"Geschlecht m, die Schulgrammatik hat f (das Lexikon hat auch m, ist darin aber falsch) "
+         u"(Datei l.txt, Zeile 1)\n"},
+        {"hiems, hiemis m/f\n", 2,
+         u"Warnung: „hiems“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt das "
+         u"Geschlecht m/f, die Schulgrammatik hat f (das Lexikon hat m) (Datei l.txt, Zeile 1)\n"},
+        {"hiems, hiemis f.\n", 0,
+         u"Hinweis: Bei „hiems“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus ist "
+         u"dort falsch: Der Kurs fragt das Geschlecht f, das Lexikon hat m (Datei l.txt, Zeile "
+         u"1)\n"},
+        {"venter, ventris m.\n", 0,
+         u"Hinweis: Bei „venter“ folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus ist "
+         u"dort falsch: Der Kurs fragt im Genitiv Plural „ventrium“, das Lexikon hat „ventrum“ "
+         u"(Datei l.txt, Zeile 1)\n"},
     };
     for (const auto &c : cases) {
         folder.write(u"l.txt"_s, c.list);
         const ToolRun result =
             run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
-        const QString warning = QString::fromUtf16(c.warning);
-        EXPECT_EQ(result.exitCode, warning.isEmpty() ? 0 : 2) << c.list;
-        EXPECT_EQ(QString::fromUtf8(result.err).toStdString(), warning.toStdString());
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.list;
+        EXPECT_EQ(result.err.toStdString(), QString::fromUtf16(c.messages).toStdString());
     }
+}
+
+// irregs.la: a form marked "*" replaces the paradigm's, one without stands beside it (both made
+// up here). The lexicon's forms are shown in the noun's own spelling, here with u for v.
+TEST_F(KursbauLexicon, ReadsTheIrregularFormsAndShowsFormsInTheNounsSpelling)
+{
+    folder.write(u"lex/irregs.la"_s,
+                 "! erfunden\nc\xC4\xABv\xC4\xABs*:civis:9\nurb\xC4\xADs:urbs:9\n");
+    folder.write(u"lex/lemmes.la"_s, folder.read(u"lex/lemmes.la"_s) +
+                                         "vox=v\xC5\x8Dx|miles|v\xC5\x8D"
+                                         "c||vocis, f.|9\n");
+    folder.write(u"l.txt"_s, "civis, -is m/f\nurbs, urbis f.\nuox, uogis f.\n");
+    const ToolRun result = run({u"--lexikon-ordner"_s, u"lex"_s, u"l.txt"_s, u"-o"_s, u"kurs"_s});
+    EXPECT_EQ(result.exitCode, 2);
+    const QString err = QString::fromUtf8(result.err);
+    EXPECT_TRUE(err.contains(u"Warnung: „civis“, geprüft mit dem Lexikon von Collatinus: Der Kurs "
+                             u"fragt im Akkusativ Plural „cives“, das Lexikon hat „civis“ (eine "
+                             u"unregelmäßige Form) (Datei l.txt, Zeile 1)\n"_s))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(u"„urbs“"_s)) << err.toStdString();
+    EXPECT_TRUE(err.contains(u"Warnung: „uox“, geprüft mit dem Lexikon von Collatinus: Der Kurs "
+                             u"fragt im Genitiv Singular „uogis“, das Lexikon hat „uocis“; im "
+                             u"Dativ Singular „uogi“, das Lexikon „uoci“;"_s))
+        << err.toStdString();
 }
 
 TEST_F(KursbauLexicon, ANounTheLexiconLacksIsOnlyANote)
@@ -473,7 +719,7 @@ TEST_F(Kursbau, TheChapterAgreesWithTheInstalledLexicon)
         GTEST_SKIP() << "collatinus is not installed";
     const ToolRun chapterRun = run({u"--lexikon"_s, chapter, u"-o"_s, u"kurs"_s});
     EXPECT_EQ(chapterRun.exitCode, 0) << chapterRun.err.toStdString();
-    EXPECT_EQ(chapterRun.err, QByteArray());
+    expectOnlySchoolGrammarNotes(chapterRun.err);
 
     // An i-stem written as a consonant stem, and a wrong gender.
     folder.write(u"falsch.txt"_s, "nubes, nubis f.\nturris, turris m.\nmons, montis f.\n");
@@ -482,8 +728,8 @@ TEST_F(Kursbau, TheChapterAgreesWithTheInstalledLexicon)
     const QString err = QString::fromUtf8(wrong.err);
     EXPECT_TRUE(err.contains(u"„turris“ ausgelassen: reine i-Stämme wie turris sind Feminina"_s))
         << err.toStdString();
-    EXPECT_TRUE(err.contains(u"weicht ab bei „mons“: Geschlecht f statt m (Datei falsch.txt, "
-                             u"Zeile 3)"_s))
+    EXPECT_TRUE(err.contains(u"„mons“, geprüft mit dem Lexikon von Collatinus: Der Kurs fragt "
+                             u"das Geschlecht f, das Lexikon hat m (Datei falsch.txt, Zeile 3)"_s))
         << err.toStdString();
     EXPECT_FALSE(err.contains(u"nubes"_s));
 }

@@ -1,24 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_plan.h"
 
+#include "latin_text.h"
 #include "tools/shared/course_text.h"
 
+#include "data/code_page_1252.h"
+#include "data/course_reader.h"
+#include "data/text_decoding.h"
+
 #include <QHash>
-#include <QRegularExpression>
-#include <QStringEncoder>
+#include <QStringDecoder>
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether the trainer reads `text` back from the code page 1252 bytes it is written as.
 bool fitsCodePage1252(const QString &text)
 {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(text);
-    return !encoder.hasError() && !bytes.contains('?');
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return true;
+    return decodeCodePage1252(encodeCodePage1252(text)) == text;
+}
+
+// A list saved as UTF-16 without its mark: a vocabulary list holds no NUL otherwise.
+std::optional<QStringConverter::Encoding> utf16WithoutMark(QByteArrayView bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || !bytes.contains('\0'))
+        return std::nullopt;
+    qsizetype evenNul = 0;
+    qsizetype oddNul = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        evenNul += bytes[i] == '\0';
+        oddNul += bytes[i + 1] == '\0';
+    }
+    const qsizetype pairs = bytes.size() / 2;
+    if (oddNul * 2 > pairs && evenNul == 0)
+        return QStringConverter::Utf16LE;
+    if (evenNul * 2 > pairs && oddNul == 0)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
 }
 
 } // namespace
+
+QString vocabularyText(QByteArrayView bytes)
+{
+    // Notepad's "Unicode" is UTF-16 with a byte-order mark; UTF-32 comes the same way.
+    std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes);
+    if (!encoding || *encoding == QStringConverter::Utf8)
+        encoding = utf16WithoutMark(bytes);
+    if (!encoding)
+        return decodeExerciseText(bytes); // UTF-8 or code page 1252, told apart as the trainer does
+    QStringDecoder decoder(*encoding);
+    return decoder.decode(bytes);
+}
 
 QString fileAndLine(const QString &fileName, int line)
 {
@@ -30,29 +68,35 @@ WordEntry wordOf(const PlacedNoun &noun)
     return {noun.entry.nominative, noun.placement.stem, noun.entry.gender};
 }
 
-std::vector<const PlacedNoun *> CoursePlan::nounsOf(CourseSet set) const
+std::vector<CoursePlan::FilledSet> CoursePlan::filledSets() const
 {
-    std::vector<const PlacedNoun *> result;
-    for (const PlacedNoun &noun : nouns) {
-        if (noun.placement.set == set)
-            result.push_back(&noun);
+    std::array<std::vector<const PlacedNoun *>, courseSetCount> bySet;
+    for (const PlacedNoun &noun : nouns)
+        bySet.at(static_cast<std::size_t>(noun.placement.set)).push_back(&noun);
+    std::vector<FilledSet> sets;
+    for (int s = 0; s < courseSetCount; ++s) {
+        if (!bySet.at(static_cast<std::size_t>(s)).empty())
+            sets.push_back(
+                {static_cast<CourseSet>(s), std::move(bySet.at(static_cast<std::size_t>(s)))});
     }
-    return result;
+    return sets;
 }
 
 CoursePlan planCourse(const QString &fileName, const QString &text)
 {
     CoursePlan plan;
-    static const QRegularExpression lineEnds(u"\r\n|\n|\r"_s);
-    const QStringList lines = text.split(lineEnds);
-    // Per set: each nominative's first line, and how many words it holds.
-    std::array<QHash<QString, int>, courseSetCount> firstLines;
+    const QList<QStringView> lines = textLines(text);
+    // Per set: each nominative's first line with its gender, and how many words it holds.
+    std::array<QHash<QString, std::pair<int, GenderCode>>, courseSetCount> firstLines;
+    const qsizetype longest = LoadLimits{}.itemLength;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i + 1);
-        const QString where = fileAndLine(fileName, lineNumber);
         const VocabularyLine read = readVocabularyLine(lines.at(i));
+        if (std::holds_alternative<NoEntry>(read))
+            continue;
+        auto where = [&]() -> QString { return fileAndLine(fileName, lineNumber); };
         if (const auto *problem = std::get_if<LineProblem>(&read)) {
-            plan.warnings << u"Warnung: Zeile ausgelassen: "_s + problem->text + where;
+            plan.warnings << u"Warnung: Zeile ausgelassen: "_s + problem->text + where();
             continue;
         }
         const auto *entry = std::get_if<VocabularyEntry>(&read);
@@ -61,7 +105,7 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
         const auto placed = placeNoun(*entry);
         if (const auto *problem = std::get_if<PlacementProblem>(&placed)) {
             plan.warnings << u"Warnung: "_s + quoted(entry->nominative) + u" ausgelassen: "_s +
-                                 problem->text + where;
+                                 problem->text + where();
             continue;
         }
         const Placement &placement = std::get<Placement>(placed);
@@ -69,15 +113,25 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
             plan.warnings << u"Warnung: "_s + quoted(entry->nominative) +
                                  u" ausgelassen: Zeichen außerhalb der Codepage 1252, die der "
                                  u"Trainer liest"_s +
-                                 where;
+                                 where();
+            continue;
+        }
+        if (entry->nominative.size() > longest || placement.stem.size() > longest) {
+            plan.warnings << u"Warnung: "_s + quoted(entry->nominative.left(40) + u"…"_s) +
+                                 u" ausgelassen: länger als "_s + QString::number(longest) +
+                                 u" Zeichen, mehr liest der Trainer nicht"_s + where();
             continue;
         }
         const CourseSetInfo &info = courseSetInfo(placement.set);
-        QHash<QString, int> &seen = firstLines.at(static_cast<std::size_t>(placement.set));
+        auto &seen = firstLines.at(static_cast<std::size_t>(placement.set));
         if (const auto first = seen.constFind(entry->nominative); first != seen.cend()) {
-            plan.warnings << u"Warnung: "_s + quoted(entry->nominative) +
-                                 u" ausgelassen: steht schon in Zeile "_s +
-                                 QString::number(first.value()) + where;
+            const auto [firstLine, firstGender] = first.value();
+            QString twice = u" ausgelassen: steht schon in Zeile "_s + QString::number(firstLine);
+            if (firstGender != entry->gender)
+                twice += u", dort als "_s + genderToken(firstGender) + u", hier als "_s +
+                         genderToken(entry->gender) +
+                         u"; hat das Wort beide Geschlechter, dann einmal mit m/f"_s;
+            plan.warnings << u"Warnung: "_s + quoted(entry->nominative) + twice + where();
             continue;
         }
         if (seen.size() >= DeclensionSet::maxWords) {
@@ -85,10 +139,10 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
                                  u" ausgelassen: der Satz "_s + quoted(info.name) +
                                  u" hat schon 255 Wörter, mehr liest der "
                                  u"Trainer nicht"_s +
-                                 where;
+                                 where();
             continue;
         }
-        seen.insert(entry->nominative, lineNumber);
+        seen.insert(entry->nominative, {lineNumber, entry->gender});
         plan.nouns.push_back({lineNumber, *entry, placement});
         QString genitive = entry->genitive;
         if (entry->genitiveCompleted())

@@ -6,6 +6,7 @@
 
 #include "data/exercise_types.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -25,8 +26,17 @@ struct CoursePlan {
     QStringList placementTexts; // one per noun: the set it went to and the rule that decided
     QStringList warnings;
 
-    std::vector<const PlacedNoun *> nounsOf(CourseSet set) const;
+    // The sets that got words, in the course's order, each with its nouns in list order.
+    struct FilledSet {
+        CourseSet set;
+        std::vector<const PlacedNoun *> nouns;
+    };
+    std::vector<FilledSet> filledSets() const;
 };
+
+// The text of a list as saved: UTF-16 (with or without its byte-order mark) or UTF-32 with its
+// mark, otherwise UTF-8 or code page 1252 as the trainer tells its own files apart.
+QString vocabularyText(QByteArrayView bytes);
 
 // `fileName` names the list in the messages.
 CoursePlan planCourse(const QString &fileName, const QString &text);

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_writer.h"
 
+#include "course_files.h"
+
 #include "data/code_page_1252.h"
-#include "tools/shared/course_text.h"
+#include "data/load_index_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMultiMap>
 #include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
@@ -22,30 +25,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct OutputFile {
-    QString name;
-    QByteArray bytes;
-};
-
-QByteArray codePage1252Lines(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += encodeCodePage1252(line);
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 QByteArray hashOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// File name to the hash of the bytes a run wrote; a damaged record reads as fewer entries.
-QMap<QString, QByteArray> readRecord(const QString &path)
+// File name to the hashes of the bytes runs wrote: while a course moves into place, both the old
+// and the new bytes of each file are its own. A damaged record reads as fewer entries.
+using Record = QMultiMap<QString, QByteArray>;
+
+Record readRecord(const QString &path)
 {
-    QMap<QString, QByteArray> record;
+    Record record;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return record;
@@ -58,38 +49,16 @@ QMap<QString, QByteArray> readRecord(const QString &path)
     return record;
 }
 
-QByteArray fileHash(const QString &path)
+// The bytes of a file kursbau wrote; a course's file is far below the bound.
+std::optional<QByteArray> readOwnFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result().toHex();
-}
-
-std::vector<OutputFile> outputFiles(const CoursePlan &plan, const QString &indexName)
-{
-    std::vector<OutputFile> files;
-    QStringList indexLines;
-    for (int s = 0; s < courseSetCount; ++s) {
-        const CourseSet set = static_cast<CourseSet>(s);
-        const std::vector<const PlacedNoun *> nouns = plan.nounsOf(set);
-        if (nouns.empty())
-            continue;
-        const CourseSetInfo &info = courseSetInfo(set);
-        indexLines << info.endingsFile() + u",\""_s + info.name + u"\","_s + info.wordsFile();
-        files.push_back({info.endingsFile(),
-                         codePage1252Lines(QStringList(info.endings.begin(), info.endings.end()))});
-        QStringList words;
-        for (const PlacedNoun *noun : nouns)
-            words << noun->entry.nominative + u',' + noun->placement.stem + u',' +
-                         genderToken(noun->entry.gender);
-        words << u"# Ende"_s;
-        files.push_back({info.wordsFile(), codePage1252Lines(words)});
-    }
-    files.push_back({indexName, codePage1252Lines(indexLines)});
-    return files;
+        return std::nullopt;
+    QByteArray bytes = file.read(maxExerciseFileBytes + 1);
+    if (bytes.size() > maxExerciseFileBytes)
+        return std::nullopt;
+    return bytes;
 }
 
 // Every other index in `dir` with the files it names (endings and words), in lower case: a
@@ -121,13 +90,6 @@ std::vector<std::pair<QString, QStringList>> otherIndexes(const QDir &dir, const
     return indexes;
 }
 
-// A file written under a temporary name beside its target, renamed into place once every file
-// of the course is written, so a full disk leaves the folder as it was.
-struct StagedFile {
-    QString temporary;
-    QString target;
-};
-
 bool syncToDisk(QFile &file)
 {
     if (!file.flush())
@@ -139,38 +101,103 @@ bool syncToDisk(QFile &file)
 #endif
 }
 
-bool stage(const QDir &dir, const QString &name, const QByteArray &bytes,
-           std::vector<StagedFile> &staged, QString &error)
+QString cannotWrite(const QString &target, const QString &reason)
 {
-    const QString target = dir.filePath(name);
-    QString reason;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString temporary = dir.filePath(
-            u".kursbau-"_s + QString::number(QRandomGenerator::global()->generate64(), 36) + u'-' +
-            name);
-        QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            reason = file.errorString();
-            if (file.exists())
-                continue; // another run's temporary name
-            break;
-        }
-        staged.push_back({temporary, target});
-        if (file.write(bytes) == bytes.size() && syncToDisk(file))
-            return true;
-        error = u"Fehler: Die Datei "_s + target + u" kann nicht geschrieben werden: "_s +
-                file.errorString() + u". Nichts wurde geschrieben."_s;
-        return false;
-    }
-    error = u"Fehler: Die Datei "_s + target + u" kann nicht geschrieben werden: "_s + reason +
-            u". Nichts wurde geschrieben."_s;
-    return false;
+    return u"Fehler: Die Datei "_s + target + u" kann nicht geschrieben werden: "_s + reason +
+           u". Nichts wurde geschrieben."_s;
 }
 
-void removeStaged(const std::vector<StagedFile> &staged, std::size_t from = 0)
+// The course is written whole into a fresh hidden folder beside its place, under the files' own
+// names, so the trainer's own load can read it there before any file moves into place.
+class Staging {
+public:
+    explicit Staging(const QDir &dir) : m_dir(dir) {}
+    ~Staging() { removeAll(); }
+    Staging(const Staging &) = delete;
+    Staging &operator=(const Staging &) = delete;
+
+    bool create(QString &error)
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QString name =
+                u".kursbau-"_s + QString::number(QRandomGenerator::global()->generate64(), 36);
+            if (m_dir.mkdir(name)) {
+                m_path = m_dir.filePath(name);
+                return true;
+            }
+        }
+        error = u"Fehler: Im Ordner "_s + m_dir.path() +
+                u" lässt sich kein Ordner für die neuen Dateien anlegen. Nichts wurde "
+                u"geschrieben."_s;
+        return false;
+    }
+
+    bool write(const QString &name, const QByteArray &bytes, QString &error)
+    {
+        QFile file(filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            error = cannotWrite(m_dir.filePath(name), file.errorString());
+            return false;
+        }
+        m_names << name;
+        if (file.write(bytes) == bytes.size() && syncToDisk(file))
+            return true;
+        error = cannotWrite(m_dir.filePath(name), file.errorString());
+        return false;
+    }
+
+    QString filePath(const QString &name) const { return QDir(m_path).filePath(name); }
+
+    // Moves the staged file `name` over its place; replaces the target in one step, on Windows
+    // too (unlike QFile::rename).
+    bool moveIntoPlace(const QString &name, QString &error)
+    {
+        std::error_code failure;
+        std::filesystem::rename(filePath(name).toStdU16String(),
+                                m_dir.filePath(name).toStdU16String(), failure);
+        if (!failure) {
+            m_names.removeOne(name);
+            return true;
+        }
+        error = u"Fehler: Die Datei "_s + m_dir.filePath(name) +
+                u" kann nicht an ihren Platz gebracht werden: "_s +
+                QString::fromLocal8Bit(failure.message()) + u'.';
+        return false;
+    }
+
+    void removeAll()
+    {
+        if (m_path.isEmpty())
+            return;
+        for (const QString &name : std::as_const(m_names))
+            QFile::remove(filePath(name));
+        m_names.clear();
+        m_dir.rmdir(QFileInfo(m_path).fileName());
+        m_path.clear();
+    }
+
+private:
+    QDir m_dir;
+    QString m_path;
+    QStringList m_names; // staged and not yet moved
+};
+
+// The folder back as it was after the first `moved` of `files` were put in place: the files that
+// were there get their old bytes again, new ones go.
+void rollBack(const QDir &dir, const std::vector<CourseFile> &files, std::size_t moved,
+              const QMap<QString, QByteArray> &before)
 {
-    for (std::size_t i = from; i < staged.size(); ++i)
-        QFile::remove(staged[i].temporary);
+    Staging restore(dir);
+    QString ignored;
+    const bool staged = restore.create(ignored);
+    for (std::size_t i = 0; i < moved; ++i) {
+        const QString &name = files[i].name;
+        const auto old = before.constFind(name);
+        if (old == before.cend())
+            QFile::remove(dir.filePath(name));
+        else if (staged && restore.write(name, *old, ignored))
+            restore.moveIntoPlace(name, ignored);
+    }
 }
 
 } // namespace
@@ -184,30 +211,34 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
     if (!QDir().mkpath(folder))
         return u"Fehler: Der Ordner "_s + folder + u" kann nicht angelegt werden"_s;
 
-    const QString recordPath = dir.filePath(QString::fromUtf16(writtenFilesRecord));
-    QMap<QString, QByteArray> record = readRecord(recordPath);
-    const std::vector<OutputFile> files = outputFiles(plan, indexName);
-    // Check every file before writing any, so a refusal leaves the folder as it was.
-    for (const OutputFile &file : files) {
+    const QString recordName = QString::fromUtf16(writtenFilesRecord);
+    const Record record = readRecord(dir.filePath(recordName));
+    std::vector<CourseFile> files = courseFiles(plan, indexName);
+    // Check every file before writing any, so a refusal leaves the folder as it was. What is
+    // there is kept in memory, to be put back should a later step fail.
+    QMap<QString, QByteArray> before;
+    for (const CourseFile &file : files) {
         const QString path = dir.filePath(file.name);
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             continue;
-        if (info.isSymLink() || !info.isFile() || !record.contains(file.name) ||
-            record.value(file.name) != fileHash(path))
+        std::optional<QByteArray> bytes;
+        if (!info.isSymLink() && info.isFile() && record.contains(file.name))
+            bytes = readOwnFile(path);
+        if (!bytes || !record.values(file.name).contains(hashOf(*bytes)))
             return u"Fehler: "_s + path +
                    u" gibt es schon, und kursbau hat die Datei nicht geschrieben (oder sie wurde "
                    u"seitdem geändert). Nichts wurde überschrieben; bitte einen anderen Ordner "
                    u"angeben oder die Datei selbst entfernen."_s;
+        before.insert(file.name, *bytes);
     }
 
     // Another course in this folder may use the same set files: replacing them would drill its
     // pupils on this list's words.
     const auto others = otherIndexes(dir, indexName);
-    for (const OutputFile &file : files) {
+    for (const CourseFile &file : files) {
         for (const auto &[other, named] : others) {
-            if (named.contains(file.name.toLower()) &&
-                fileHash(dir.filePath(file.name)) != hashOf(file.bytes))
+            if (named.contains(file.name.toLower()) && before.value(file.name) != file.bytes)
                 return u"Fehler: "_s + dir.filePath(file.name) + u" gehört zum Kurs "_s + other +
                        u" in diesem Ordner; kursbau würde dessen Wörter ersetzen. Nichts wurde "
                        u"geschrieben; bitte für "_s +
@@ -215,34 +246,55 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
         }
     }
 
+    // The record before the files move names both their old and their new bytes, so a run cut
+    // short while they move leaves files kursbau still knows as its own; afterwards only the new.
+    Record moving = record;
+    Record done = record;
+    for (const CourseFile &file : files) {
+        moving.remove(file.name);
+        done.remove(file.name);
+        if (const auto old = before.constFind(file.name); old != before.cend())
+            moving.insert(file.name, hashOf(*old));
+        moving.insert(file.name, hashOf(file.bytes));
+        done.insert(file.name, hashOf(file.bytes));
+    }
+    auto recordBytes = [](const Record &entries) {
+        QByteArray bytes;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            bytes += it.value() + ' ' + it.key().toUtf8() + '\n';
+        return bytes;
+    };
+    if (QFileInfo::exists(dir.filePath(recordName))) {
+        if (const std::optional<QByteArray> old = readOwnFile(dir.filePath(recordName)))
+            before.insert(recordName, *old);
+    }
+
     QString error;
-    std::vector<StagedFile> staged;
-    for (const OutputFile &file : files) {
-        if (!stage(dir, file.name, file.bytes, staged, error)) {
-            removeStaged(staged);
-            return error;
-        }
-        record.insert(file.name, hashOf(file.bytes));
-    }
-    QByteArray recordBytes;
-    for (auto it = record.cbegin(); it != record.cend(); ++it)
-        recordBytes += it.value() + ' ' + it.key().toUtf8() + '\n';
-    // The record goes last: a file in place before it is only refused, never lost.
-    if (!stage(dir, QString::fromUtf16(writtenFilesRecord), recordBytes, staged, error)) {
-        removeStaged(staged);
+    Staging staging(dir);
+    if (!staging.create(error))
         return error;
+    for (const CourseFile &file : files) {
+        if (!staging.write(file.name, file.bytes, error))
+            return error;
     }
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        // Replaces the target in one step, on Windows too (unlike QFile::rename).
-        std::error_code failure;
-        std::filesystem::rename(staged[i].temporary.toStdU16String(),
-                                staged[i].target.toStdU16String(), failure);
-        if (failure) {
-            removeStaged(staged, i);
-            return u"Fehler: Die Datei "_s + staged[i].target +
-                   u" kann nicht an ihren Platz gebracht werden: "_s +
-                   QString::fromLocal8Bit(failure.message()) + u'.';
+    // The trainer's own load of what is on the disk, before anything is in place.
+    DeclensionSets sets;
+    const LoadResult load = loadIndexFile(staging.filePath(indexName), sets);
+    if (const std::optional<QString> difference = courseDifference(plan, load, sets))
+        return u"Fehler: Der geschriebene Kurs ist nicht der geplante: "_s + *difference +
+               u". Nichts wurde geschrieben."_s;
+
+    files.insert(files.begin(), {recordName, recordBytes(moving)});
+    if (!staging.write(recordName, files.front().bytes, error))
+        return error;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!staging.moveIntoPlace(files[i].name, error)) {
+            rollBack(dir, files, i, before);
+            return error + u" Der Ordner ist wieder, wie er war."_s;
         }
     }
+    // Should this last step fail, the record still names the new bytes.
+    if (staging.write(recordName, recordBytes(done), error))
+        staging.moveIntoPlace(recordName, error);
     return std::nullopt;
 }

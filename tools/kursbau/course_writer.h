@@ -10,9 +10,10 @@
 // (created when missing), in code page 1252 with CR LF, the bundled course's layout. A file that
 // exists and was not written by an earlier run (or was changed since), or that another index in
 // the folder names, is never overwritten: then nothing is written and the German reason is
-// returned. Every file is written under a temporary name first and renamed at the end, so a failed
-// write leaves the folder as it was. The record of what was written is the file ".kursbau" in the
-// folder.
+// returned. Every file is written first into a hidden folder beside its place and loaded from there
+// by the trainer's own load; only a course that loads as planned, every word with its gender and
+// its ten forms, is moved into place, so a failed write or a course the trainer would refuse leaves
+// the folder as it was. The record of what was written is the file ".kursbau" in the folder.
 std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder,
                                    const QString &indexName);
 

@@ -6,7 +6,7 @@
 #include "tools/shared/course_text.h"
 
 #include <QHash>
-#include <limits>
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -54,51 +54,98 @@ bool gendersAgree(GenderCode course, GenderCode lexicon)
            (lexiconCommon && course != GenderCode::Neuter);
 }
 
-// The differences between the course's forms and one lexicon entry, in German; empty when none.
+// The lexicon's form in the noun's own spelling: where it begins like the course's form, the
+// course's letters (its capital, its v or u) stand.
+QString inSpellingOf(const QString &lexiconForm, const QString &courseForm)
+{
+    QString result = lexiconForm;
+    const qsizetype shared = std::min(result.size(), courseForm.size());
+    for (qsizetype i = 0; i < shared; ++i) {
+        if (CollatinusLexicon::plainLetter(result.at(i)) !=
+            CollatinusLexicon::plainLetter(courseForm.at(i)))
+            break;
+        result[i] = courseForm.at(i);
+    }
+    return result;
+}
+
+QString quotedForms(const QStringList &forms, const QString &courseForm)
+{
+    QStringList shown;
+    for (const QString &form : forms)
+        shown << quoted(inSpellingOf(form, courseForm));
+    return shown.join(u" oder "_s);
+}
+
+// The differences between the course's forms and one lexicon entry, each a German clause that
+// says which is the course's and which the lexicon's; empty when none. With `slip`, school
+// grammar stands where the lexicon is known to be wrong.
 QStringList differences(const PlacedNoun &noun, const CollatinusLexicon::Noun &entry,
                         const LexiconSlip *slip)
 {
     QStringList found;
     const GenderCode gender = noun.entry.gender;
+    const QString lexiconGender = entry.gender ? genderToken(*entry.gender) : u"keines"_s;
     if (slip && slip->gender) {
-        // School grammar decides; the list's gender may even be the lexicon's slip.
-        if (*slip->gender != gender) {
-            QString lexicon;
-            if (entry.gender == gender)
-                lexicon = u"auch das Lexikon nennt "_s + genderToken(gender) +
-                          u", das ist dort ein bekannter Fehler"_s;
-            else
-                lexicon = u"das Lexikon nennt "_s +
-                          (entry.gender ? genderToken(*entry.gender) : u"keines"_s);
-            found << u"Geschlecht "_s + genderToken(gender) + u" statt "_s +
-                         genderToken(*slip->gender) + u" (so die Schulgrammatik; "_s + lexicon +
-                         u')';
-        }
+        if (*slip->gender != gender)
+            found << u"der Kurs fragt das Geschlecht "_s + genderToken(gender) +
+                         u", die Schulgrammatik hat "_s + genderToken(*slip->gender) +
+                         (entry.gender == gender
+                              ? QString(u" (das Lexikon hat auch "_s + lexiconGender +
+                                        u", ist darin aber falsch)"_s)
+                              : QString(u" (das Lexikon hat "_s + lexiconGender + u')'));
     } else if (entry.gender && !gendersAgree(gender, *entry.gender)) {
-        found << u"Geschlecht "_s + genderToken(gender) + u" statt "_s + genderToken(*entry.gender);
+        found << u"der Kurs fragt das Geschlecht "_s + genderToken(gender) +
+                     u", das Lexikon hat "_s + lexiconGender;
     }
     if (entry.pluralOnly)
-        found << u"im Lexikon nur im Plural"_s;
+        found << u"das Lexikon kennt das Wort nur im Plural"_s;
     CaseTable cases;
     cases.fill();
     const WordEntry word = wordOf(noun);
     const auto &endings = courseSetInfo(noun.placement.set).endings;
+    bool firstForm = true;
     for (int k = 1; k <= CaseTable::size; ++k) {
         const QString form = expectedForm(endings, word, k);
-        QStringList known = entry.forms.at(lexiconForm.at(k - 1) - 1);
+        const QString plainForm = CollatinusLexicon::plain(form);
+        const std::size_t m = static_cast<std::size_t>(lexiconForm.at(k - 1) - 1);
+        // The first form says it in full, the others in short.
+        auto asked = [&]() -> QString {
+            return (firstForm ? u"der Kurs fragt im "_s : u"im "_s) + cases.name(k) + u' ' +
+                   quoted(form) + u", "_s;
+        };
+        const QString has = firstForm ? u" hat "_s : u" "_s;
         if (slip) {
             if (const auto school = slip->forms.find(k); school != slip->forms.end()) {
-                known.clear();
+                QStringList known;
                 for (const QString &schoolForm : school->second)
                     known << CollatinusLexicon::plain(schoolForm);
+                if (!known.contains(plainForm)) {
+                    found << asked() + u"die Schulgrammatik"_s + has +
+                                 quotedForms(school->second, form);
+                    firstForm = false;
+                }
+                continue;
             }
         }
-        if (known.contains(CollatinusLexicon::plain(form)))
+        if (entry.forms.at(m).contains(plainForm))
             continue;
-        found << cases.name(k) + u' ' + form + u" statt "_s +
-                     (known.isEmpty() ? u"(keine Form)"_s : known.join(u" oder "_s));
+        if (entry.written.at(m).isEmpty())
+            found << asked() + u"das Lexikon hat dort keine Form"_s;
+        else
+            found << asked() + u"das Lexikon"_s + has + quotedForms(entry.written.at(m), form) +
+                         (entry.irregular.at(m) ? u" (eine unregelmäßige Form)"_s : QString());
+        firstForm = false;
     }
     return found;
+}
+
+QString sentences(const QStringList &clauses)
+{
+    QString text = clauses.join(u"; "_s);
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
 }
 
 } // namespace
@@ -116,8 +163,8 @@ LexiconFindings checkAgainstLexicon(const CoursePlan &plan, const QString &fileN
                 entries.push_back(entry);
         }
         if (entries.empty()) {
-            findings.notes << u"Hinweis: „"_s + nominative +
-                                  u"“ steht nicht als Substantiv im Lexikon von Collatinus"_s +
+            findings.notes << u"Hinweis: "_s + quoted(nominative) +
+                                  u" steht nicht als Substantiv im Lexikon von Collatinus"_s +
                                   where;
             continue;
         }
@@ -126,21 +173,32 @@ LexiconFindings checkAgainstLexicon(const CoursePlan &plan, const QString &fileN
         // The course agrees with the lexicon when it agrees with one of its homonyms; otherwise
         // the closest one (fewest differences, then the most frequent) is named.
         QStringList closest;
-        qsizetype fewest = std::numeric_limits<qsizetype>::max();
-        int frequency = -1;
+        const CollatinusLexicon::Noun *closestEntry = nullptr;
         for (const CollatinusLexicon::Noun &listed : entries) {
             const CollatinusLexicon::Noun entry =
                 slip && !slip->model.isEmpty() ? lexicon.declinedAs(listed, slip->model) : listed;
             const QStringList found = differences(noun, entry, slip);
-            if (found.size() < fewest || (found.size() == fewest && entry.frequency > frequency)) {
+            if (!closestEntry || found.size() < closest.size() ||
+                (found.size() == closest.size() && entry.frequency > closestEntry->frequency)) {
                 closest = found;
-                fewest = found.size();
-                frequency = entry.frequency;
+                closestEntry = &listed;
             }
         }
-        if (!closest.isEmpty())
-            findings.warnings << u"Warnung: Das Lexikon von Collatinus weicht ab bei „"_s +
-                                     nominative + u"“: "_s + closest.join(u"; "_s) + where;
+        if (!closest.isEmpty()) {
+            findings.warnings << u"Warnung: "_s + quoted(nominative) +
+                                     u", geprüft mit dem Lexikon von Collatinus: "_s +
+                                     sentences(closest) + where;
+            continue;
+        }
+        // Where the course follows school grammar against a known slip of the lexicon, say so.
+        if (slip) {
+            const QStringList slipped = differences(noun, *closestEntry, nullptr);
+            if (!slipped.isEmpty())
+                findings.notes << u"Hinweis: Bei "_s + quoted(nominative) +
+                                      u" folgt der Kurs der Schulgrammatik, das Lexikon von "
+                                      u"Collatinus ist dort falsch: "_s +
+                                      sentences(slipped) + where;
+        }
     }
     return findings;
 }

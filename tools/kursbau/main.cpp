@@ -32,17 +32,22 @@ const char16_t description[] =
 nennt ein Substantiv so, wie es im Wörterbuch steht: Nominativ, Genitiv,
 Geschlecht, etwa „rēx, rēgis m. König“ oder „templum, -ī n.“. Längenzeichen
 werden entfernt, ein abgekürzter Genitiv wird ergänzt, die Bedeutung nach dem
-Geschlecht wird überlesen; # leitet einen Kommentar ein.
+Geschlecht wird überlesen; # leitet einen Kommentar ein. Auch eine Tabelle mit
+Semikolon oder Tabulator („rex;regis;m;König“) wird gelesen, in UTF-8, UTF-16
+oder Codepage 1252.
 
 Jedes Wort kommt nach den Regeln der Schulgrammatik in einen der 13 Sätze des
 mitgelieferten Kurses; ausgegeben wird für jedes Wort der Satz, der Stamm und
 die Regel, die entschieden hat. Zeilen, die sich nicht lesen oder einordnen
-lassen, bleiben mit einer Warnung (Datei und Zeile) draußen.
+lassen, bleiben mit einer Warnung (Datei und Zeile) draußen, ebenso
+unregelmäßige Wörter (bos, domus, vis ...) und Namen, die keinen Plural haben.
 
 Geschrieben werden ORDNER/<Name der Liste>.ind und die Dateien der Sätze, die
-Wörter bekommen (Codepage 1252, CR LF). Dateien, die kursbau nicht selbst
-geschrieben hat, werden nie überschrieben, ebenso wenig die Sätze eines anderen
-Kurses im selben Ordner.
+Wörter bekommen (Codepage 1252, CR LF); der Kurs wird vorher mit dem Laden des
+Trainers gelesen und nur an seinen Platz gebracht, wenn jedes Wort mit seinen
+zehn Formen ankommt wie geplant. Dateien, die kursbau nicht selbst geschrieben
+hat, werden nie überschrieben, ebenso wenig die Sätze eines anderen Kurses im
+selben Ordner.
 
 Mit --lexikon wird jedes Wort im Lexikon von Collatinus (Debian-Paket
 collatinus) nachgeschlagen: eine Warnung, wo es ein anderes Geschlecht oder
@@ -64,8 +69,8 @@ std::optional<QString> readList(const QString &path, QString &error)
         error = u"Fehler: Die Vokabelliste "_s + path + u" ist größer als 4 MiB"_s;
         return std::nullopt;
     }
-    // UTF-8 or code page 1252, told apart as the trainer tells its own files apart.
-    return decodeExerciseText(bytes);
+    // UTF-16 as Notepad saves "Unicode", UTF-8 or code page 1252.
+    return vocabularyText(bytes);
 }
 
 } // namespace
@@ -151,9 +156,7 @@ int main(int argc, char *argv[])
         writeEscaped(stderr, *problem + u'\n');
         return failed;
     }
-    int sets = 0;
-    for (int s = 0; s < courseSetCount; ++s)
-        sets += plan.nounsOf(static_cast<CourseSet>(s)).empty() ? 0 : 1;
+    const std::size_t sets = plan.filledSets().size();
     writeEscaped(stdout, u"\nKurs geschrieben: "_s + QDir(folder).filePath(indexName) + u" ("_s +
                              QString::number(plan.nouns.size()) +
                              (plan.nouns.size() == 1 ? u" Vokabel in "_s : u" Vokabeln in "_s) +

@@ -5,6 +5,9 @@
 #include "tools/shared/course_text.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +15,94 @@ namespace {
 
 using Result = std::variant<Placement, PlacementProblem>;
 
+// u-declension nouns with dative and ablative plural -ubus.
+const QStringList &uStemsInUbus()
+{
+    static const QStringList nouns{u"acus"_s,  u"arcus"_s,  u"lacus"_s,  u"tribus"_s, u"quercus"_s,
+                                   u"artus"_s, u"partus"_s, u"specus"_s, u"portus"_s, u"veru"_s};
+    return nouns;
+}
+
 PlacementProblem notFitting(const VocabularyEntry &entry)
 {
     return {u"der Genitiv "_s + quoted(entry.genitive) + u" passt nicht zum Nominativ "_s +
-            quoted(entry.nominative)};
+            quoted(entry.nominative) +
+            u": ein Tippfehler oder ein unregelmäßiges Wort, dessen Formen kein Satz des Kurses "
+            u"hat"_s};
+}
+
+// The irregular nouns of school grammar, with the forms no set of the course has. A genitive,
+// where given, tells the irregular noun from a regular one written alike (vas, vadis).
+struct IrregularNoun {
+    QString nominative;
+    QString genitive;
+    QString forms;
+};
+
+const std::vector<IrregularNoun> &irregularNouns()
+{
+    static const std::vector<IrregularNoun> nouns{
+        {u"bos"_s, {}, u"Gen. Pl. boum, Dat./Abl. Pl. bobus/bubus"_s},
+        {u"sus"_s, {}, u"Dat./Abl. Pl. suibus/subus"_s},
+        {u"vas"_s, u"vasis"_s, u"Plural nach der o-Deklination: vasa, vasorum, vasis"_s},
+        {u"nemo"_s, {}, u"Gen. nullius, Abl. nullo, kein Plural"_s},
+        {u"iuppiter"_s, {}, u"Iuppiter, Iovis, Iovi, Iovem, Iove, kein Plural"_s},
+        {u"iupiter"_s, {}, u"Iuppiter, Iovis, Iovi, Iovem, Iove, kein Plural"_s},
+        {u"domus"_s, {}, u"Abl. Sg. domo, Akk. Pl. domos, Gen. Pl. domuum/domorum"_s},
+        {u"vis"_s, {}, u"Akk. vim, Abl. vi, Plural von einem anderen Stamm: vires, virium"_s},
+        {u"respublica"_s, {}, u"beide Teile werden dekliniert: rei publicae, rem publicam"_s},
+        {u"iusiurandum"_s, {}, u"beide Teile werden dekliniert: iuris iurandi, iure iurando"_s},
+    };
+    return nouns;
+}
+
+std::optional<PlacementProblem> irregular(const VocabularyEntry &entry)
+{
+    const QString lower = ruleKey(entry.nominative);
+    for (const IrregularNoun &noun : irregularNouns()) {
+        if (lower == noun.nominative &&
+            (noun.genitive.isEmpty() || ruleKey(entry.genitive) == noun.genitive))
+            return PlacementProblem{u"unregelmäßig: "_s + noun.forms +
+                                    u" – kein Satz des Kurses hat diese Formen"_s};
+    }
+    // Only with the genitive of the u-declension: acus, aceris (chaff) is a regular neuter.
+    const bool uGenitive =
+        entry.genitive.compare(entry.nominative, Qt::CaseInsensitive) == 0 ||
+        entry.genitive.compare(entry.nominative + u's', Qt::CaseInsensitive) == 0;
+    if (uGenitive && uStemsInUbus().contains(lower))
+        return PlacementProblem{u"unregelmäßig: Dat./Abl. Pl. "_s +
+                                entry.nominative.chopped(lower.endsWith(u"us"_s) ? 2 : 1) +
+                                u"ubus – kein Satz des Kurses hat diese Formen"_s};
+    return std::nullopt;
+}
+
+// Greek nouns keep Greek endings (Aeneas, Aenean; Delos, Delon; lampas, lampados).
+std::optional<QString> greek(const VocabularyEntry &entry)
+{
+    const QString &nominative = entry.nominative;
+    const QString &genitive = entry.genitive;
+    // Whether the nominative is the genitive's stem (the genitive less `ending` letters) and one
+    // of `ends`.
+    auto nominativeOf = [&](qsizetype ending, std::initializer_list<QStringView> ends) {
+        if (genitive.size() <= ending)
+            return false;
+        const QStringView stem = QStringView(genitive).chopped(ending);
+        if (!nominative.startsWith(stem))
+            return false;
+        const QStringView end = QStringView(nominative).sliced(stem.size());
+        return std::find(ends.begin(), ends.end(), end) != ends.end();
+    };
+    if (genitive.endsWith(u"ae"_s) && nominativeOf(2, {u"as", u"es", u"e"}))
+        return u"griechisch dekliniert wie Aeneas, Aeneae oder cometes, cometae (Akk. Sg. -an, "
+               u"-en)"_s;
+    if (genitive.endsWith(u'i') && nominativeOf(1, {u"os", u"on"}))
+        return u"griechisch dekliniert wie Delos, Deli (Akk. Sg. -on)"_s;
+    if (genitive.endsWith(u"os"_s) && genitive.size() > 2 && !genitive.endsWith(u"orum"_s))
+        return u"griechischer Genitiv auf -os wie lampas, lampados"_s;
+    if (genitive.endsWith(u"es"_s) && genitive.size() == nominative.size() + 1 &&
+        genitive.startsWith(nominative))
+        return u"griechischer Genitiv auf -es wie Penelope, Penelopes"_s;
+    return std::nullopt;
 }
 
 // Third-declension nouns whose genitive plural is -um although the rules below say -ium.
@@ -32,9 +119,6 @@ const QStringList pureIStems{u"turris"_s, u"puppis"_s, u"securis"_s,
                              u"febris"_s, u"sitis"_s,  u"tussis"_s};
 // Neuters in -ar and -al whose stem is a consonant stem after all.
 const QStringList consonantNeutersInArAl{u"far"_s, u"sal"_s, u"hepar"_s, u"iubar"_s, u"baccar"_s};
-// u-declension nouns with dative and ablative plural -ubus.
-const QStringList uStemsInUbus{u"arcus"_s,  u"lacus"_s,  u"tribus"_s, u"quercus"_s, u"artus"_s,
-                               u"partus"_s, u"specus"_s, u"portus"_s, u"veru"_s};
 
 bool endsInTwoConsonants(const QString &stem)
 {
@@ -90,11 +174,16 @@ Result placeSecond(const VocabularyEntry &entry, const QString &stem)
 Result placeThird(const VocabularyEntry &entry, const QString &stem)
 {
     const QString &nominative = entry.nominative;
-    const QString lower = nominative.toLower();
+    const QString lower = ruleKey(nominative);
     if (!sharesBeginning(nominative, stem))
         return notFitting(entry);
-    if (lower == u"vis")
-        return PlacementProblem{u"vis bildet den Plural von einem anderen Stamm (vires, virium)"_s};
+    // No stem of the third declension is more than two letters shorter than its nominative
+    // (senex, senis): "orator, oris" is an abbreviation written without its dash.
+    if (stem.size() + 2 < nominative.size())
+        return PlacementProblem{u"der Genitiv "_s + quoted(entry.genitive) +
+                                u" ist zu kurz für den Nominativ "_s + quoted(nominative) +
+                                u"; ist er abgekürzt, dann bitte mit Bindestrich: -"_s +
+                                entry.genitive};
     if (genitivePluralWavers.contains(lower))
         return PlacementProblem{u"der Genitiv Plural schwankt zwischen -um und -ium; kein Satz "
                                 u"des Kurses ist eindeutig richtig"_s};
@@ -137,10 +226,6 @@ Result placeThird(const VocabularyEntry &entry, const QString &stem)
 
 Result placeFourth(const VocabularyEntry &entry, const QString &stem)
 {
-    const QString lower = entry.nominative.toLower();
-    if (uStemsInUbus.contains(lower) || lower == u"domus")
-        return PlacementProblem{u"Dativ und Ablativ Plural auf -ubus oder Formen der "
-                                u"o-Deklination: kein Satz des Kurses passt"_s};
     if (entry.nominative == stem + u"us"_s) {
         if (entry.gender == GenderCode::Neuter)
             return PlacementProblem{u"Neutra der u-Deklination enden auf -u (wie cornu)"_s};
@@ -161,6 +246,8 @@ std::variant<Placement, PlacementProblem> placeNoun(const VocabularyEntry &entry
 {
     const QString &genitive = entry.genitive;
     const QString &nominative = entry.nominative;
+    if (std::optional<PlacementProblem> problem = irregular(entry))
+        return *problem;
     static const QStringList pluralEndings{u"arum"_s, u"orum"_s, u"erum"_s, u"uum"_s, u"um"_s};
     for (const QString &ending : pluralEndings) {
         if (genitive.endsWith(ending) && genitive.size() > ending.size())
@@ -168,6 +255,16 @@ std::variant<Placement, PlacementProblem> placeNoun(const VocabularyEntry &entry
                                     u" ist ein Plural: ein Wort nur im Plural (wie arma) hat im "
                                     u"Kurs keinen Platz"_s};
     }
+    // Every set asks the plural too, which a name does not have.
+    QStringList apart;
+    if (nominative.front().isUpper())
+        apart << quoted(nominative) +
+                     u" ist großgeschrieben, also ein Name: ein Name hat keinen Plural, jeder Satz "
+                     u"des Kurses fragt ihn aber"_s;
+    if (const std::optional<QString> greekForms = greek(entry))
+        apart << *greekForms;
+    if (!apart.isEmpty())
+        return PlacementProblem{apart.join(u"; "_s)};
     auto stemBefore = [&](qsizetype endingSize) { return genitive.chopped(endingSize); };
     if (genitive.endsWith(u"ae"_s) && genitive.size() > 2) {
         if (nominative != stemBefore(2) + u'a')
@@ -177,6 +274,11 @@ std::variant<Placement, PlacementProblem> placeNoun(const VocabularyEntry &entry
     if (genitive.endsWith(u"ei"_s) && nominative.endsWith(u"es"_s) && genitive.size() > 2) {
         if (nominative != stemBefore(2) + u"es"_s)
             return notFitting(entry);
+        static const QStringList fullPlural{u"res"_s, u"dies"_s};
+        if (!fullPlural.contains(nominative.toLower()))
+            return PlacementProblem{u"von der e-Deklination haben nur res und dies alle Formen des "
+                                    u"Plurals; Wörter wie spes oder facies haben höchstens den "
+                                    u"Nominativ und Akkusativ Plural"_s};
         return Placement{CourseSet::E, stemBefore(2), u"Genitiv auf -ei: e-Deklination"_s};
     }
     if (genitive.endsWith(u"is"_s) && genitive.size() > 2)

@@ -4,7 +4,8 @@
 #include "latin_text.h"
 #include "tools/shared/course_text.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +17,7 @@ namespace {
 bool keepsItsE(const QString &nominative)
 {
     static const QStringList nouns{u"puer"_s, u"gener"_s, u"socer"_s, u"vesper"_s, u"adulter"_s};
-    const QString lower = nominative.toLower();
+    const QString lower = ruleKey(nominative);
     return nouns.contains(lower) || lower.endsWith(u"ifer"_s) || lower.endsWith(u"iger"_s);
 }
 
@@ -31,7 +32,7 @@ std::optional<QString> bareCompletion(const QString &nominative, const QString &
         return std::nullopt;
     };
     if (ending == u"ae")
-        return replacing({u"a"_s});
+        return replacing({u"a"_s, u"as"_s, u"es"_s, u"e"_s}); // the Greek ones so as to name them
     if (ending == u"ei")
         return replacing({u"es"_s});
     if (ending == u"us")
@@ -82,7 +83,12 @@ std::optional<QString> completedGenitive(const QString &nominative, const QStrin
     if (end == 0)
         return std::nullopt;
     qsizetype start = end - 1;
-    while (start > 0 && isLatinVowel(nominative.at(start - 1)))
+    // The u of qu is no vowel: eques, -itis is equitis.
+    auto consonantalU = [&](qsizetype i) {
+        return i > 0 && nominative.at(i).toLower() == u'u' &&
+               nominative.at(i - 1).toLower() == u'q';
+    };
+    while (start > 0 && isLatinVowel(nominative.at(start - 1)) && !consonantalU(start - 1))
         --start;
     qsizetype at = start;
     for (qsizetype i = end - 1; i >= start; --i) {
@@ -94,44 +100,117 @@ std::optional<QString> completedGenitive(const QString &nominative, const QStrin
     return nominative.left(at) + abbreviation;
 }
 
-std::optional<GenderCode> genderOfToken(const QString &token)
+std::optional<GenderCode> genderOfToken(QStringView token)
 {
-    QString plain = token.toLower();
-    plain.remove(u'.');
-    if (plain == u"m")
+    // The token without its periods, in small letters; no gender token is longer than "m/f".
+    char16_t plain[4];
+    qsizetype size = 0;
+    for (QChar c : token) {
+        if (c == u'.')
+            continue;
+        if (size == 4)
+            return std::nullopt;
+        plain[size++] = c.toLower().unicode();
+    }
+    const QStringView letters(plain, size);
+    if (letters == u"m")
         return GenderCode::Masculine;
-    if (plain == u"f")
+    if (letters == u"f")
         return GenderCode::Feminine;
-    if (plain == u"n")
+    if (letters == u"n")
         return GenderCode::Neuter;
-    if (plain == u"m/f" || plain == u"c")
+    if (letters == u"m/f" || letters == u"c")
         return GenderCode::Common;
     return std::nullopt;
 }
 
-VocabularyLine readVocabularyLine(const QString &line)
+namespace {
+
+bool isSeparator(QChar c)
 {
-    QString text = line;
+    // Any Unicode blank separates: lists pasted from PDFs hold no-break spaces.
+    return c == u',' || c.isSpace();
+}
+
+// The words of `text` between blanks and commas.
+QList<QStringView> words(QStringView text)
+{
+    QList<QStringView> result;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size() || isSeparator(text[i]);
+        if (end && start >= 0) {
+            result << text.sliced(start, i - start);
+            start = -1;
+        } else if (!end && start < 0) {
+            start = i;
+        }
+    }
+    return result;
+}
+
+// A cell of a spreadsheet export, without blanks and the quotes a spreadsheet may put around it.
+QStringView cell(QStringView text)
+{
+    QStringView trimmed = text.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
+        trimmed = trimmed.sliced(1, trimmed.size() - 2).trimmed();
+    return trimmed;
+}
+
+// A line of a spreadsheet saved as text: nominative, genitive, gender and meaning in cells split
+// by semicolons or tabs ("rex;regis;m;König"). Its first separator is one of them, not a comma,
+// and it has the three cells a noun needs.
+std::optional<QList<QStringView>> exportCells(QStringView text)
+{
+    const auto first = std::find_if(text.begin(), text.end(),
+                                    [](QChar c) { return c == u',' || c == u';' || c == u'\t'; });
+    if (first == text.end() || *first == u',')
+        return std::nullopt;
+    QList<QStringView> cells = text.split(*first);
+    for (QStringView &part : cells)
+        part = cell(part);
+    if (cells.size() < 3 || cells.at(1).isEmpty())
+        return std::nullopt;
+    return cells;
+}
+
+} // namespace
+
+VocabularyLine readVocabularyLine(QStringView line)
+{
+    QStringView text = line;
     if (const qsizetype comment = text.indexOf(u'#'); comment >= 0)
         text.truncate(comment);
     text = text.trimmed();
     if (text.isEmpty())
         return NoEntry{};
 
-    const qsizetype comma = text.indexOf(u',');
-    if (comma < 0)
-        return LineProblem{u"kein Genitiv: erwartet wird „Nominativ, Genitiv Geschlecht“"_s};
-    const QString nominative = withoutLengthMarks(text.left(comma).trimmed());
-    // Any Unicode blank separates: lists pasted from PDFs hold no-break spaces.
-    static const QRegularExpression separators(u"[\\s,]+"_s,
-                                               QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList rest = text.mid(comma + 1).split(separators, Qt::SkipEmptyParts);
+    QString nominative;
+    QList<QStringView> rest;
+    QString genitiveCell; // a cell's words, joined
+    if (const std::optional<QList<QStringView>> cells = exportCells(text)) {
+        nominative = withoutLengthMarks(cells->at(0).toString());
+        QStringList parts;
+        for (QStringView word : words(cells->at(1)))
+            parts << word.toString();
+        genitiveCell = parts.join(u' ');
+        rest << genitiveCell;
+        rest << words(cells->at(2));
+    } else {
+        const qsizetype comma = text.indexOf(u',');
+        if (comma < 0)
+            return LineProblem{
+                u"kein Genitiv: erwartet wird „Nominativ, Genitiv Geschlecht“ oder eine Tabelle "
+                u"„Nominativ;Genitiv;Geschlecht;Bedeutung“"_s};
+        nominative = withoutLengthMarks(text.left(comma).trimmed().toString());
+        rest = words(text.sliced(comma + 1));
+    }
     if (!isSingleWord(nominative))
         return LineProblem{u"Nominativ "_s + quoted(nominative) + u" ist kein einzelnes Wort"_s};
-    if (rest.isEmpty())
+    if (rest.isEmpty() || rest.constFirst().isEmpty())
         return LineProblem{u"kein Genitiv bei "_s + quoted(nominative)};
-
-    QString written = withoutLengthMarks(rest.at(0));
+    QString written = withoutLengthMarks(rest.at(0).toString());
     const bool abbreviated = written.startsWith(u'-') || written.startsWith(u'–');
     const QString letters = abbreviated ? written.mid(1) : written;
     if (!isSingleWord(letters))
@@ -144,7 +223,7 @@ VocabularyLine readVocabularyLine(const QString &line)
         genderOfToken(rest.at(2)) == GenderCode::Feminine)
         gender = GenderCode::Common;
     if (!gender)
-        return LineProblem{u"unbekanntes Geschlecht "_s + quoted(rest.at(1)) +
+        return LineProblem{u"unbekanntes Geschlecht "_s + quoted(rest.at(1).toString()) +
                            u" (erwartet m, f, n, m/f oder c.)"_s};
 
     VocabularyEntry entry;

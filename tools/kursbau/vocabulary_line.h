@@ -4,6 +4,7 @@
 #include "data/exercise_types.h"
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <variant>
 
@@ -28,7 +29,7 @@ struct NoEntry {};
 
 using VocabularyLine = std::variant<NoEntry, VocabularyEntry, LineProblem>;
 
-VocabularyLine readVocabularyLine(const QString &line);
+VocabularyLine readVocabularyLine(QStringView line);
 
 // The dictionary convention for an abbreviated genitive: a bare ending ("-ī", "-ae", "-is",
 // "-ūs", "-eī") replaces the nominative's ending; a longer one replaces the nominative from its
@@ -39,4 +40,4 @@ std::optional<QString> completedGenitive(const QString &nominative, const QStrin
 
 // The gender of "m", "f", "n", "m/f", "m./f.", "c." (with or without the periods); the line
 // reader also takes "m. f.".
-std::optional<GenderCode> genderOfToken(const QString &token);
+std::optional<GenderCode> genderOfToken(QStringView token);
