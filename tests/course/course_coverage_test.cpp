@@ -423,7 +423,14 @@ TEST(CourseCoverage, EveryFormOfEveryNounAgreesWithTheLexicon)
                   {u"--lexikon"_s, listFile.fileName(), u"-o"_s, folder.filePath(u"kurs"_s)});
     ASSERT_TRUE(kursbau.waitForFinished(60000));
     EXPECT_EQ(kursbau.exitCode(), 0);
-    EXPECT_EQ(kursbau.readAllStandardError().toStdString(), "");
+    // The only words allowed: the notes where the course follows school grammar over a known slip.
+    const QStringList said =
+        QString::fromUtf8(kursbau.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : said)
+        EXPECT_TRUE(line.startsWith(u"Hinweis: Bei „"_s) &&
+                    line.contains(u"folgt der Kurs der Schulgrammatik, das Lexikon von Collatinus "
+                                  u"ist dort falsch"_s))
+            << line.toStdString();
 }
 
 } // namespace
