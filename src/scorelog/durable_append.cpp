@@ -523,10 +523,11 @@ AppendFailure foreignLink(const QByteArray &target, uid_t owner, bool linkIsFore
     return failure;
 }
 
-QByteArray linkText(int folder, const QByteArray &name)
+// The text of the link that `entry` (opened with O_PATH | O_NOFOLLOW) stands for.
+QByteArray linkText(int entry)
 {
     QByteArray target(4096, '\0');
-    const ssize_t length = ::readlinkat(folder, name.constData(), target.data(), target.size());
+    const ssize_t length = ::readlinkat(entry, "", target.data(), target.size());
     return length > 0 ? target.left(length) : QByteArray();
 }
 
@@ -548,8 +549,11 @@ std::variant<Place, AppendFailure> findPlace(const QByteArray &path)
     place.shownPath = path;
     QByteArray firstTarget;
     for (;;) {
-        if (::fstatat(place.folder.get(), place.name.constData(), &place.st, AT_SYMLINK_NOFOLLOW) !=
-            0) {
+        // The owner and the text of a link are read from one open entry: looked up twice by
+        // name, another user's link could be renamed into place between the two looks.
+        const FileDescriptor entry(
+            ::openat(place.folder.get(), place.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!entry.valid() || ::fstat(entry.get(), &place.st) != 0) {
             if (errno != ENOENT)
                 return failed(errno).failure;
             if (place.linksFollowed > 0)
@@ -558,7 +562,7 @@ std::variant<Place, AppendFailure> findPlace(const QByteArray &path)
         }
         if (!S_ISLNK(place.st.st_mode))
             break;
-        const QByteArray target = linkText(place.folder.get(), place.name);
+        const QByteArray target = linkText(entry.get());
         if (place.linksFollowed == 0)
             firstTarget = target;
         const QByteArray shown =
