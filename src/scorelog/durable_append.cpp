@@ -539,6 +539,11 @@ bool mayFollowLinkOf(uid_t owner)
 // Follows the links at `path` one by one, each from the folder the one before led to, as far as
 // the rule allows: each link must belong to this user or to root, and what they lead to must be a
 // regular file of this user. The result is the last step, to be opened without following links.
+// Links among the folders of a target are followed as the system follows them: the file they
+// reach still bears the name an allowed link gave it and must be this user's. A second name (a
+// hard link) is not refused: with fs.protected_hardlinks on, as Debian sets it, only whoever owns
+// a file or may read and write it can give it one, so it leads to no file the planter could not
+// write already.
 std::variant<Place, AppendFailure> findPlace(const QByteArray &path)
 {
     Place place;
