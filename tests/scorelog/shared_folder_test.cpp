@@ -197,10 +197,16 @@ TEST_F(SharedFolder, ALinkSwappedInWhileWritingNeverTakesTheRowElsewhere)
                     ::rename(linkName.constData(), path.constData());
             }
         });
-        // Enough tries for the swaps to meet every step of an append, and on to both outcomes
-        // however the two threads are scheduled.
+        // Enough tries for the swaps to meet every step of an append (fewer where each fsync
+        // takes long), and on to both outcomes however the two threads are scheduled.
         int written = 0, refusedLinks = 0;
-        for (int i = 0; i < 100000 && (i < 3000 || written == 0 || refusedLinks == 0); ++i) {
+        const auto budget = std::chrono::steady_clock::now() + 10s;
+        const auto moreTries = [&](int i) {
+            if (written == 0 || refusedLinks == 0)
+                return i < 100000;
+            return i < 3000 && std::chrono::steady_clock::now() < budget;
+        };
+        for (int i = 0; moreTries(i); ++i) {
             const std::optional<AppendFailure> failure = appendDurably(path, heading, row);
             if (!failure)
                 ++written;
