@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
         QCoreApplication::exit(0);
     });
     connectCommands(window, trainer);
-    SessionEnd sessionEnd([&window] { window.close(); },
+    SessionEnd sessionEnd([&trainer] { return trainer.closeForSessionEnd(); },
                           [&trainer] { trainer.writeScoreLineAtExit(); });
 
     trainer.startUp(commandLine.course);
