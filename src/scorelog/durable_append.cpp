@@ -152,6 +152,21 @@ QByteArray readSmallFile(const char *path, qsizetype limit)
     return bytes;
 }
 
+// The name of `process`. The kernel keeps only its first 15 bytes ("beugungstrainin" for a
+// second trainer); then the name of the program file it was cut from stands in.
+QByteArray processName(pid_t process)
+{
+    constexpr qsizetype kernelNameLimit = 15;
+    const QByteArray folder = "/proc/" + QByteArray::number(process);
+    const QByteArray name = readSmallFile(QByteArray(folder + "/comm").constData(), 64).trimmed();
+    if (name.size() < kernelNameLimit)
+        return name;
+    const QByteArray commandLine = readSmallFile(QByteArray(folder + "/cmdline").constData(), 4096);
+    const QByteArray program = commandLine.left(commandLine.indexOf('\0'));
+    const QByteArray programName = program.mid(program.lastIndexOf('/') + 1);
+    return programName.startsWith(name) ? programName : name;
+}
+
 // The first holder of a lock on `fd`'s file that /proc/locks lists, in lines such as
 // "1: FLOCK  ADVISORY  WRITE 4711 fd:01:1234 0 EOF"; waiters ("->") are skipped.
 LockHolder LockWaiter::holderOf(int fd)
@@ -168,10 +183,8 @@ LockHolder LockWaiter::holderOf(int fd)
         if (fields.size() < 6 || fields[1] == "->" || fields[5] != file)
             continue;
         holder.process = std::max(0, fields[4].toInt());
-        if (holder.process > 0) {
-            const QByteArray comm = "/proc/" + QByteArray::number(holder.process) + "/comm";
-            holder.command = readSmallFile(comm.constData(), 64).trimmed();
-        }
+        if (holder.process > 0)
+            holder.command = processName(holder.process);
         break;
     }
     return holder;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -334,6 +335,26 @@ TEST(LockWait, TheOneWhoWaitsMayStopAtOnce)
     EXPECT_EQ(failure->kind, AppendFailure::Kind::Locked);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen.front().process, holder.pid());
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), oldBytes);
+}
+
+TEST(LockWait, AHolderWithALongNameIsNamedInFull)
+{
+    // The kernel keeps 15 bytes of a process's name: a second trainer is "beugungstrainin" there.
+    TempFolder folder;
+    const QString path = folder.write(u"Bilanz.txt"_s, oldBytes);
+    const QString sleep = QStandardPaths::findExecutable(u"sleep"_s);
+    ASSERT_FALSE(sleep.isEmpty());
+    const QString program = folder.filePath(u"beugungstraining"_s);
+    ASSERT_TRUE(QFile::link(sleep, program));
+    const LockHoldingProcess holder(path, 30s, program);
+    ASSERT_TRUE(holder.holds());
+    const std::optional<AppendFailure> failure =
+        appendDurably(encoded(path), heading, row, waitingAtMost(100ms));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind, AppendFailure::Kind::Locked);
+    EXPECT_EQ(failure->holder.process, holder.pid());
+    EXPECT_EQ(failure->holder.command, "beugungstraining");
     EXPECT_EQ(folder.read(u"Bilanz.txt"_s), oldBytes);
 }
 
