@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
         },
         &answerLog);
     connectCommands(window, trainer);
-    SessionEnd sessionEnd([&window] { window.close(); },
+    SessionEnd sessionEnd([&trainer] { return trainer.closeForSessionEnd(); },
                           [&trainer] { trainer.writeScoreLineAtExit(); });
 
     trainer.startUp(commandLine.course);

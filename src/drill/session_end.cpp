@@ -44,7 +44,7 @@ extern "C" void forwardSignal(int signalNumber)
 
 } // namespace
 
-SessionEnd::SessionEnd(std::function<void()> closeWindow, std::function<void()> writeRowAtExit)
+SessionEnd::SessionEnd(std::function<bool()> closeWindow, std::function<void()> writeRowAtExit)
     : m_closeWindow(std::move(closeWindow)), m_writeRowAtExit(std::move(writeRowAtExit))
 {
     static_assert(std::size(handledSignalNumbers) == std::tuple_size_v<decltype(m_handled)>);
@@ -113,13 +113,10 @@ void SessionEnd::onSignal()
         received += n > 0 ? static_cast<int>(n) : 0;
     if (received == 0)
         return;
-    // Closing runs shut-down, which may wait in its failure box; a signal that comes meanwhile
-    // arrives in that box's event loop and ends it.
-    if (m_signalsSeen++ > 0) {
+    // Closing runs shut-down, which may wait for a locked log or in its failure box; a signal that
+    // comes meanwhile arrives in that wait's event loop and ends it.
+    if (m_signalsSeen++ > 0 || !m_closeWindow())
         QCoreApplication::exit(0);
-        return;
-    }
-    m_closeWindow();
 }
 
 void SessionEnd::atProcessExit()

@@ -13,14 +13,16 @@ class QSocketNotifier;
 // shut-down so that the score row is written once:
 // - SIGTERM (logout, systemd), SIGHUP (a closed terminal), SIGINT (Ctrl+C) and SIGQUIT (Ctrl+\)
 //   close the window from the event loop. The handler only writes a byte into a pipe. A signal
-//   that was ignored when the program started (nohup, a background job) stays ignored. A second
-//   signal while the shut-down waits in a message box ends that wait.
+//   that was ignored when the program started (nohup, a background job) stays ignored. A signal
+//   while the shut-down waits (for a locked log, or in a message box) ends that wait, be it the
+//   second signal or the first after the window was closed some other way.
 // - A lost display: Qt then ends the process with exit(), so the row is written on the way out.
 // The session manager's request to quit needs nothing here: Qt answers it by closing the windows.
 // One instance at a time, alive while the window is.
 class SessionEnd final : public QObject {
 public:
-    SessionEnd(std::function<void()> closeWindow, std::function<void()> writeRowAtExit);
+    // `closeWindow` starts the window's closing; false when it is closing already.
+    SessionEnd(std::function<bool()> closeWindow, std::function<void()> writeRowAtExit);
     ~SessionEnd() override;
 
     // Called first thing in main(): holds these signals back in this thread and in every
@@ -36,7 +38,7 @@ private:
     void onSignal();
     static void atProcessExit();
 
-    std::function<void()> m_closeWindow;
+    std::function<bool()> m_closeWindow;
     std::function<void()> m_writeRowAtExit;
     int m_pipe[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> m_notifier;

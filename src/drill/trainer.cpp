@@ -35,6 +35,7 @@ void Trainer::startUp(const QString &courseFile)
 
 void Trainer::shutDown()
 {
+    m_shuttingDown = true;
     if (const std::optional<QString> failure = writeScoreLineOnce(true))
         m_prompts.showError(u"Fehler"_s, *failure);
     m_endProcess();
@@ -83,6 +84,14 @@ std::optional<QString> Trainer::writeScoreLineOnce(bool withNote)
 void Trainer::end()
 {
     m_window.close();
+}
+
+bool Trainer::closeForSessionEnd()
+{
+    if (m_shuttingDown)
+        return false;
+    m_window.close();
+    return true;
 }
 
 void connectCommands(frmHaupt &window, Trainer &trainer)

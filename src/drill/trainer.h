@@ -31,6 +31,9 @@ public:
     // The score line alone, for a process that ends with no display left to show a box on: a
     // failure goes to standard error. Writes nothing when shut-down has written the line.
     void writeScoreLineAtExit();
+    // Closes the window, as "Ende" does, for the end of the session. False when shut-down is
+    // under way already (waiting for a locked log, or in its failure box): nothing is started.
+    bool closeForSessionEnd();
 
     // "&Laden...": the file dialog, then loadCourse with the chosen path.
     void load();
@@ -56,6 +59,7 @@ private:
     QString m_coursePath; // the index file the loaded sets come from
     TrainerState m_state;
     bool m_scoreLineWritten = false; // one line per run, however many ways the run ends at once
+    bool m_shuttingDown = false;
 
     // `withNote`: while another program holds the log locked, a note says so and the window
     // answers; without it (no display left) the wait passes in silence.

@@ -152,6 +152,21 @@ QByteArray readSmallFile(const char *path, qsizetype limit)
     return bytes;
 }
 
+// The name of `process`. The kernel keeps only its first 15 bytes ("beugungstrainin" for a
+// second trainer); then the name of the program file it was cut from stands in.
+QByteArray processName(pid_t process)
+{
+    constexpr qsizetype kernelNameLimit = 15;
+    const QByteArray folder = "/proc/" + QByteArray::number(process);
+    const QByteArray name = readSmallFile(QByteArray(folder + "/comm").constData(), 64).trimmed();
+    if (name.size() < kernelNameLimit)
+        return name;
+    const QByteArray commandLine = readSmallFile(QByteArray(folder + "/cmdline").constData(), 4096);
+    const QByteArray program = commandLine.left(commandLine.indexOf('\0'));
+    const QByteArray programName = program.mid(program.lastIndexOf('/') + 1);
+    return programName.startsWith(name) ? programName : name;
+}
+
 // The first holder of a lock on `fd`'s file that /proc/locks lists, in lines such as
 // "1: FLOCK  ADVISORY  WRITE 4711 fd:01:1234 0 EOF"; waiters ("->") are skipped.
 LockHolder LockWaiter::holderOf(int fd)
@@ -168,10 +183,8 @@ LockHolder LockWaiter::holderOf(int fd)
         if (fields.size() < 6 || fields[1] == "->" || fields[5] != file)
             continue;
         holder.process = std::max(0, fields[4].toInt());
-        if (holder.process > 0) {
-            const QByteArray comm = "/proc/" + QByteArray::number(holder.process) + "/comm";
-            holder.command = readSmallFile(comm.constData(), 64).trimmed();
-        }
+        if (holder.process > 0)
+            holder.command = processName(holder.process);
         break;
     }
     return holder;
@@ -523,10 +536,11 @@ AppendFailure foreignLink(const QByteArray &target, uid_t owner, bool linkIsFore
     return failure;
 }
 
-QByteArray linkText(int folder, const QByteArray &name)
+// The text of the link that `entry` (opened with O_PATH | O_NOFOLLOW) stands for.
+QByteArray linkText(int entry)
 {
     QByteArray target(4096, '\0');
-    const ssize_t length = ::readlinkat(folder, name.constData(), target.data(), target.size());
+    const ssize_t length = ::readlinkat(entry, "", target.data(), target.size());
     return length > 0 ? target.left(length) : QByteArray();
 }
 
@@ -538,6 +552,11 @@ bool mayFollowLinkOf(uid_t owner)
 // Follows the links at `path` one by one, each from the folder the one before led to, as far as
 // the rule allows: each link must belong to this user or to root, and what they lead to must be a
 // regular file of this user. The result is the last step, to be opened without following links.
+// Links among the folders of a target are followed as the system follows them: the file they
+// reach still bears the name an allowed link gave it and must be this user's. A second name (a
+// hard link) is not refused: with fs.protected_hardlinks on, as Debian sets it, only whoever owns
+// a file or may read and write it can give it one, so it leads to no file the planter could not
+// write already.
 std::variant<Place, AppendFailure> findPlace(const QByteArray &path)
 {
     Place place;
@@ -548,8 +567,11 @@ std::variant<Place, AppendFailure> findPlace(const QByteArray &path)
     place.shownPath = path;
     QByteArray firstTarget;
     for (;;) {
-        if (::fstatat(place.folder.get(), place.name.constData(), &place.st, AT_SYMLINK_NOFOLLOW) !=
-            0) {
+        // The owner and the text of a link are read from one open entry: looked up twice by
+        // name, another user's link could be renamed into place between the two looks.
+        const FileDescriptor entry(
+            ::openat(place.folder.get(), place.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!entry.valid() || ::fstat(entry.get(), &place.st) != 0) {
             if (errno != ENOENT)
                 return failed(errno).failure;
             if (place.linksFollowed > 0)
@@ -558,7 +580,7 @@ std::variant<Place, AppendFailure> findPlace(const QByteArray &path)
         }
         if (!S_ISLNK(place.st.st_mode))
             break;
-        const QByteArray target = linkText(place.folder.get(), place.name);
+        const QByteArray target = linkText(entry.get());
         if (place.linksFollowed == 0)
             firstTarget = target;
         const QByteArray shown =

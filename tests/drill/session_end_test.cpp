@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -32,7 +33,7 @@ QByteArray oneRow(const char *points, const char *possible)
 struct Session {
     TrainerHarness t;
     explicit Session(FileSystemCalls calls = FileSystemCalls()) : t(std::move(calls)) {}
-    SessionEnd sessionEnd{[this] { t.window.close(); },
+    SessionEnd sessionEnd{[this] { return t.trainer.closeForSessionEnd(); },
                           [this] { t.trainer.writeScoreLineAtExit(); }};
 
     QString course()
@@ -74,11 +75,18 @@ struct DefaultDisposition {
     ~DefaultDisposition() { ::sigaction(signalNumber, &before, nullptr); }
 };
 
+// QCoreApplication::exit() makes every later event loop of the process return at once; a short
+// exec() takes that back, so that the tests after one that ended a wait run as usual.
+void forgetTheQuit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 TEST(SessionEnd, ASecondSignalEndsTheWaitForALockedFile)
 {
     // Logout while another program holds Bilanz.txt: the first SIGTERM closes the window, which
     // waits for the file with its note up; the second one ends the wait, long before the bound.
-    // (First in this file: the quit it asks for stays pending for the rest of the process.)
     const DefaultDisposition byDefault(SIGTERM);
     FileSystemCalls calls;
     calls.lockWait.bound = std::chrono::seconds(60);
@@ -105,6 +113,39 @@ TEST(SessionEnd, ASecondSignalEndsTheWaitForALockedFile)
     EXPECT_TRUE(s.t.prompts.boxes[0].text.contains(u"hält sie gesperrt"_s));
     EXPECT_EQ(s.bilanz(), before);
     EXPECT_EQ(s.t.processEnds, 1);
+    forgetTheQuit();
+}
+
+TEST(SessionEnd, ASignalAfterTheUsersCloseEndsTheWaitForALockedFile)
+{
+    // The pupil pressed "Ende" and the window waits for Bilanz.txt; then the session ends. That
+    // first SIGTERM finds the window closing already and ends the wait as a second one would.
+    const DefaultDisposition byDefault(SIGTERM);
+    FileSystemCalls calls;
+    calls.lockWait.bound = std::chrono::seconds(30);
+    Session s(calls);
+    const QByteArray before = oneRow("3", "3");
+    const QString path = s.t.folder.write(u"Bilanz.txt"_s, before);
+    const LockHoldingProcess holder(path, std::chrono::seconds(90));
+    ASSERT_TRUE(holder.holds());
+    s.t.start();
+    bool sent = false;
+    s.t.prompts.whileNoteOpen = [&sent] {
+        if (!sent)
+            sent = ::raise(SIGTERM) == 0;
+        return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    s.t.window.cmdEnd->click();
+    EXPECT_LT(clock.elapsed(), 20000) << "ended by the signal, not by the bound";
+    EXPECT_TRUE(sent);
+    ASSERT_EQ(s.t.prompts.notes.size(), 1u);
+    ASSERT_EQ(s.t.prompts.boxes.size(), 1u);
+    EXPECT_TRUE(s.t.prompts.boxes[0].text.contains(u"hält sie gesperrt"_s));
+    EXPECT_EQ(s.bilanz(), before);
+    EXPECT_EQ(s.t.processEnds, 1);
+    forgetTheQuit();
 }
 
 TEST(SessionEnd, TermHupIntAndQuitCloseTheWindowAndWriteOneRow)

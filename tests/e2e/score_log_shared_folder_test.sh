@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The score row in a folder others may write, with the real program: another program's flock
 # lock shows a note while the window waits, then the failure box after the bound, or at once on
-# Esc, or the end on a second SIGTERM; a file-size limit (ulimit -f) gives
+# Esc, or the end on a SIGTERM that comes while it waits; a file-size limit (ulimit -f) gives
 # the failure box instead of death by SIGXFSZ, also one that a start-up write would cross; a link
 # another user planted is never written through, even by root. Bilanz.txt keeps its bytes.
 TEST_NAME=score_log_shared_folder
@@ -66,6 +66,14 @@ unchanged
 step "SIGTERM waits with the note; a second SIGTERM ends the program"
 start_without_course
 kill -TERM "$APP_PID"
+wait_window "Bitte warten" >/dev/null
+kill -TERM "$APP_PID"
+wait_program_end
+unchanged
+
+step "Esc closes and the note waits; one SIGTERM (a logout) ends the program"
+start_without_course
+keys "$win" Escape
 wait_window "Bitte warten" >/dev/null
 kill -TERM "$APP_PID"
 wait_program_end

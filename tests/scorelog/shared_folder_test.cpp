@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -159,40 +160,68 @@ TEST_F(SharedFolder, ALinkSwappedInWhileWritingNeverTakesTheRowElsewhere)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to plant a link of another user";
-    // Bilanz.txt flips between a name of the writer's own file and another user's link to a
-    // file the writer may write, as fast as renames go, while rows are appended: whatever the
-    // moment, no row lands in the victim, and every row reported written is in the own file.
-    const QString own = folder.write(u"eigen.txt"_s, QByteArray());
-    const QString victim = folder.write(u"opfer.txt"_s, oldBytes);
-    const QByteArray path = encoded(folder.filePath(u"Bilanz.txt"_s));
-    // There from the start, so no row makes a new file of its own.
-    ASSERT_EQ(::link(encoded(own).constData(), path.constData()), 0);
-    std::atomic<bool> stop{false};
-    std::thread swapper([&] {
-        const QByteArray fileName = encoded(folder.filePath(u"f"_s));
-        const QByteArray linkName = encoded(folder.filePath(u"l"_s));
-        while (!stop.load()) {
-            if (::link(encoded(own).constData(), fileName.constData()) == 0)
-                ::rename(fileName.constData(), path.constData());
-            if (::symlink(encoded(victim).constData(), linkName.constData()) == 0 &&
-                ::lchown(linkName.constData(), nobodyUser, nobodyUser) == 0)
-                ::rename(linkName.constData(), path.constData());
+    // Bilanz.txt flips between the writer's own file (or the writer's own link to it) and another
+    // user's link to a file the writer may write, as fast as renames go, while rows are appended:
+    // whatever the moment, no row lands in the victim, and every row reported written is in the
+    // own file.
+    struct Case {
+        const char *name;
+        bool ownLink; // else a second name of the own file
+    };
+    const Case cases[] = {
+        {"the own file and a foreign link", false},
+        {"the own link and a foreign link", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString own = folder.write(u"eigen.txt"_s, QByteArray());
+        const QString victim = folder.write(u"opfer.txt"_s, oldBytes);
+        const QByteArray path = encoded(folder.filePath(u"Bilanz.txt"_s));
+        const QByteArray ownName = encoded(own);
+        const auto putOwn = [&](const QByteArray &name) {
+            return c.ownLink ? ::symlink(ownName.constData(), name.constData())
+                             : ::link(ownName.constData(), name.constData());
+        };
+        // There from the start, so no row makes a new file of its own.
+        ASSERT_EQ(putOwn(path), 0);
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            const QByteArray fileName = encoded(folder.filePath(u"f"_s));
+            const QByteArray linkName = encoded(folder.filePath(u"l"_s));
+            while (!stop.load()) {
+                // A rename between two names of one file does nothing: the spare name goes.
+                if (putOwn(fileName) == 0)
+                    ::rename(fileName.constData(), path.constData());
+                ::unlink(fileName.constData());
+                if (::symlink(encoded(victim).constData(), linkName.constData()) == 0 &&
+                    ::lchown(linkName.constData(), nobodyUser, nobodyUser) == 0)
+                    ::rename(linkName.constData(), path.constData());
+            }
+        });
+        // Enough tries for the swaps to meet every step of an append (fewer where each fsync
+        // takes long), and on to both outcomes however the two threads are scheduled.
+        int written = 0, refusedLinks = 0;
+        const auto budget = std::chrono::steady_clock::now() + 10s;
+        const auto moreTries = [&](int i) {
+            if (written == 0 || refusedLinks == 0)
+                return i < 100000;
+            return i < 3000 && std::chrono::steady_clock::now() < budget;
+        };
+        for (int i = 0; moreTries(i); ++i) {
+            const std::optional<AppendFailure> failure = appendDurably(path, heading, row);
+            if (!failure)
+                ++written;
+            else if (failure->kind == AppendFailure::Kind::ForeignLink)
+                ++refusedLinks;
         }
-    });
-    int written = 0, refusedLinks = 0;
-    for (int i = 0; i < 400; ++i) {
-        const std::optional<AppendFailure> failure = appendDurably(path, heading, row);
-        if (!failure)
-            ++written;
-        else if (failure->kind == AppendFailure::Kind::ForeignLink)
-            ++refusedLinks;
+        stop = true;
+        swapper.join();
+        EXPECT_EQ(folder.read(u"opfer.txt"_s), oldBytes);
+        EXPECT_EQ(folder.read(u"eigen.txt"_s), row.repeated(written));
+        EXPECT_GT(written, 0);
+        EXPECT_GT(refusedLinks, 0);
+        QFile::remove(QFile::decodeName(path));
     }
-    stop = true;
-    swapper.join();
-    EXPECT_EQ(folder.read(u"opfer.txt"_s), oldBytes);
-    EXPECT_EQ(folder.read(u"eigen.txt"_s), row.repeated(written));
-    EXPECT_GT(written, 0);
-    EXPECT_GT(refusedLinks, 0);
 }
 
 TEST_F(SharedFolder, TheFailureSaysWhoseLinkItIsAndWhereItLeads)
@@ -306,6 +335,26 @@ TEST(LockWait, TheOneWhoWaitsMayStopAtOnce)
     EXPECT_EQ(failure->kind, AppendFailure::Kind::Locked);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen.front().process, holder.pid());
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), oldBytes);
+}
+
+TEST(LockWait, AHolderWithALongNameIsNamedInFull)
+{
+    // The kernel keeps 15 bytes of a process's name: a second trainer is "beugungstrainin" there.
+    TempFolder folder;
+    const QString path = folder.write(u"Bilanz.txt"_s, oldBytes);
+    const QString sleep = QStandardPaths::findExecutable(u"sleep"_s);
+    ASSERT_FALSE(sleep.isEmpty());
+    const QString program = folder.filePath(u"beugungstraining"_s);
+    ASSERT_TRUE(QFile::link(sleep, program));
+    const LockHoldingProcess holder(path, 30s, program);
+    ASSERT_TRUE(holder.holds());
+    const std::optional<AppendFailure> failure =
+        appendDurably(encoded(path), heading, row, waitingAtMost(100ms));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind, AppendFailure::Kind::Locked);
+    EXPECT_EQ(failure->holder.process, holder.pid());
+    EXPECT_EQ(failure->holder.command, "beugungstraining");
     EXPECT_EQ(folder.read(u"Bilanz.txt"_s), oldBytes);
 }
 

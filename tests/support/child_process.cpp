@@ -43,20 +43,33 @@ std::optional<QByteArray> inChildAs(uid_t user, const std::function<QByteArray()
     return answer;
 }
 
-LockHoldingProcess::LockHoldingProcess(const QString &path, std::chrono::milliseconds hold)
+LockHoldingProcess::LockHoldingProcess(const QString &path, std::chrono::milliseconds hold,
+                                       const QString &sleepProgram)
 {
     const QByteArray name = QFile::encodeName(path);
+    const QByteArray program = QFile::encodeName(sleepProgram);
+    const QByteArray seconds = QByteArray::number((hold.count() + 999) / 1000);
+    char *const arguments[] = {const_cast<char *>(program.constData()),
+                               const_cast<char *>(seconds.constData()), nullptr};
+    // Closed on exec, so the end of the pipe tells that the program runs.
     int ready[2];
-    if (::pipe(ready) != 0)
+    if (::pipe2(ready, O_CLOEXEC) != 0)
         return;
     m_pid = ::fork();
     if (m_pid == 0) {
         // Only async-signal-safe calls from here: the test has threads.
         ::close(ready[0]);
         ::prctl(PR_SET_NAME, LockHoldingProcess::name);
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        // The lock goes with the open file, so it lasts through the exec.
+        const int fd = ::open(name.constData(), O_RDONLY | (program.isEmpty() ? O_CLOEXEC : 0));
         const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
         (void)!::write(ready[1], &locked, 1);
+        if (!program.isEmpty()) {
+            ::execv(program.constData(), arguments);
+            const char failed = 'n';
+            (void)!::write(ready[1], &failed, 1);
+            ::_exit(1);
+        }
         ::close(ready[1]);
         const timespec holdFor{static_cast<time_t>(hold.count() / 1000),
                                static_cast<long>(hold.count() % 1000) * 1000000L};
@@ -68,6 +81,13 @@ LockHoldingProcess::LockHoldingProcess(const QString &path, std::chrono::millise
     if (m_pid > 0) {
         while (::read(ready[0], &locked, 1) < 0 && errno == EINTR) {
         }
+        // Then nothing more but the end of the pipe: the exec took place.
+        char more = 0;
+        ssize_t n;
+        while ((n = ::read(ready[0], &more, 1)) < 0 && errno == EINTR) {
+        }
+        if (n != 0)
+            locked = 'n';
     }
     ::close(ready[0]);
     m_holds = locked == 'y';

@@ -16,13 +16,14 @@ constexpr uid_t nobodyUser = 65534;
 std::optional<QByteArray> inChildAs(uid_t user, const std::function<QByteArray()> &work);
 
 // Another program that holds an exclusive flock() on the file or folder at `path` for `hold`,
-// as `flock FILE sleep 30` would; its name is "sperrer". Ready once constructed; killed, if it
-// still runs, when the object goes.
+// as `flock FILE sleep 30` would; its name is "sperrer", or, given `sleepProgram` (a link to
+// sleep(1)), that file's. Ready once constructed; killed, if it still runs, when the object goes.
 class LockHoldingProcess {
 public:
     static constexpr const char *name = "sperrer";
 
-    LockHoldingProcess(const QString &path, std::chrono::milliseconds hold);
+    LockHoldingProcess(const QString &path, std::chrono::milliseconds hold,
+                       const QString &sleepProgram = QString());
     ~LockHoldingProcess();
     LockHoldingProcess(const LockHoldingProcess &) = delete;
     LockHoldingProcess &operator=(const LockHoldingProcess &) = delete;
