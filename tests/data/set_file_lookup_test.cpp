@@ -342,9 +342,10 @@ TEST(UnzippedNames, EachNameInOneFolderIsFoundOnItsOwn)
     EXPECT_EQ(found, expected);
 }
 
-TEST(UnzippedNames, ExactNamesNeverListAFolder)
+TEST(UnzippedNames, ExactNamesWinOverTheirRewrittenTwins)
 {
-    // A course whose names are right is read without looking at any other entry.
+    // A course whose names are right takes them as written, though a rewritten twin of each
+    // lies beside them.
     NativeNamesFolder folder;
     folder.write(u"e.txt"_s, aEndings);
     folder.writeNative("\xC3\x9C"
