@@ -7,6 +7,7 @@
 
 #include "data/course_reader.h"
 #include "data/file_source.h"
+#include "data/load_index_file.h"
 #include "data/set_files.h"
 #include "drill/expected_form.h"
 #include "drill/random_source.h"
@@ -23,6 +24,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -350,6 +353,58 @@ void BM_CommandsLongestItems(benchmark::State &state)
     world->trainer.loadCourse(world->course.indexPath);
 }
 
+// A course unzipped with its names in code page 437 bytes (a zip from Windows Explorer): 255 sets
+// whose two files each are found only by their rewritten names, in one folder beside 10,000 other
+// files. Every name is looked up in that folder.
+struct UnzippedCourse {
+    static constexpr int sets = 255;
+    QTemporaryDir folder;
+    QString indexPath;
+
+    UnzippedCourse()
+    {
+        const std::filesystem::path root = folder.path().toStdString();
+        const std::filesystem::path kurs = root / "kurs";
+        std::filesystem::create_directories(kurs);
+        auto write = [&kurs](const std::string &name, const QByteArray &bytes) {
+            std::ofstream(kurs / name, std::ios::binary).write(bytes.constData(), bytes.size());
+        };
+        for (int i = 0; i < 10000; ++i)
+            write("Vokabel-" + std::to_string(i) + "-aus-einem-anderen-Kurs.txt", {});
+        QByteArray index;
+        for (int i = 0; i < sets; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            write("\x9a"
+                  "bung-" +
+                      n.toStdString() + "-Endungen.txt",
+                  "a\r\nae\r\nae\r\nam\r\na\r\nae\r\narum\r\nis\r\nas\r\nis\r\n");
+            write("\x9a"
+                  "bung-" +
+                      n.toStdString() + "-W\x94rter.txt",
+                  "rosa,ros,f\r\n");
+            index += "kurs\\\xDC"
+                     "bung-" +
+                     n +
+                     "-Endungen.txt,A,kurs\\\xDC"
+                     "bung-" +
+                     n + "-W\xF6rter.txt\r\n";
+        }
+        indexPath = folder.filePath(u"kurs.ind"_s);
+        writeFile(indexPath, index);
+    }
+};
+
+void BM_LoadUnzippedNamesInLargeFolder(benchmark::State &state)
+{
+    const UnzippedCourse course;
+    DeclensionSets sets;
+    LoadResult result;
+    for (auto _ : state)
+        result = loadIndexFile(course.indexPath, sets);
+    if (result.failure || result.wordTotal != UnzippedCourse::sets)
+        state.SkipWithError("the unzipped course did not load completely");
+}
+
 BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A process for each iteration: a few iterations per repetition are enough.
 BENCHMARK(BM_FirstLoadLargest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
@@ -358,6 +413,7 @@ BENCHMARK(BM_ReadBytesLargest)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NewQuestion)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Check)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CommandsLongestItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadUnzippedNamesInLargeFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The console report, and each benchmark's median wall-clock time per iteration, in seconds (its
 // only run's time when it ran once).
@@ -416,6 +472,7 @@ bool reportGoals(const MedianReporter &reporter)
     const double newQuestion = median("BM_NewQuestion");
     const double check = median("BM_Check");
     const double longest = median("BM_CommandsLongestItems");
+    const double unzipped = median("BM_LoadUnzippedNamesInLargeFolder");
     char figure[192];
     if (firstLoad >= 0 && read > 0) {
         std::snprintf(figure, sizeof figure,
@@ -440,6 +497,10 @@ bool reportGoals(const MedianReporter &reporter)
         met &= reportGoal("No command over 100 ms on the longest items (\"Neue Frage\", \"Tipp\", "
                           "\"Prüfen\" and \"Korrektur\" together)",
                           milliseconds(longest), longest < 0.1);
+    if (unzipped >= 0)
+        met &= reportGoal("Load of 255 sets found by their unzipped names in a folder of 10,000 "
+                          "files under 100 ms",
+                          milliseconds(unzipped), unzipped < 0.1);
     return met;
 }
 

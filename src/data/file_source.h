@@ -35,9 +35,13 @@ public:
 class DiskFileSource final : public FileSource {
 public:
     FileBytes read(const QString &path, qint64 maxBytes) const override;
+    // Each folder it lists is listed once for the source's life: make one per load.
     std::optional<FoundSetFile> findInexact(const QDir &indexFolder,
                                             const QString &written) const override
     {
-        return findSetFile(indexFolder, written);
+        return m_finder.find(indexFolder, written);
     }
+
+private:
+    mutable SetFileFinder m_finder;
 };

@@ -88,32 +88,93 @@ QStringList matchingIgnoringCase(const QStringList &entries, const QString &name
     return matches;
 }
 
-// The entries that stand for `name` rewritten by unzipping, and how the first was rewritten.
-QStringList matchingBeforeUnzipping(const QStringList &entries, const QString &name,
-                                    SetFileMatch &how)
+// A key that two names share whenever they are equal without regard to case: QString::compare
+// folds each unit that is no surrogate on its own, and a surrogate only ever equals a surrogate.
+// Names that share a key are compared in full.
+QString caseKey(const QString &name)
 {
-    QStringList matches;
-    for (const QString &entry : entries) {
-        for (const NameBeforeUnzipping &before : namesBeforeUnzipping(entry)) {
-            if (before.name.compare(name, Qt::CaseInsensitive) == 0) {
-                if (matches.isEmpty())
-                    how = before.match;
-                matches.append(entry);
-                break;
-            }
-        }
-    }
-    return matches;
+    QString key(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        key[i] = name[i].isSurrogate() ? QChar(0xD800) : name[i].toCaseFolded();
+    return key;
 }
 
-enum class Rule { caseOnly, unzipped };
+} // namespace
+
+// One folder's entries with their names indexed by caseKey; the names before unzipping are made
+// only when a lookup first needs them.
+struct SetFileFinder::Folder {
+    QStringList entries;
+    QHash<QString, std::vector<qsizetype>> byName; // entry indexes, ascending
+    struct Before {
+        qsizetype entry;
+        NameBeforeUnzipping before;
+    };
+    std::optional<std::vector<Before>> before;           // entry by entry
+    QHash<QString, std::vector<qsizetype>> byNameBefore; // indexes into `before`, ascending
+
+    explicit Folder(QStringList names) : entries(std::move(names))
+    {
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            byName[caseKey(entries[i])].push_back(i);
+    }
+
+    QStringList matchingIgnoringCase(const QString &name) const
+    {
+        QStringList matches;
+        for (const qsizetype i : byName.value(caseKey(name))) {
+            if (entries[i].compare(name, Qt::CaseInsensitive) == 0)
+                matches.append(entries[i]);
+        }
+        return matches;
+    }
+
+    // The entries that stand for `name` rewritten by unzipping, each once, and how the first was
+    // rewritten.
+    QStringList matchingBeforeUnzipping(const QString &name, SetFileMatch &how)
+    {
+        if (!before) {
+            before.emplace();
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                for (NameBeforeUnzipping &earlier : namesBeforeUnzipping(entries[i])) {
+                    byNameBefore[caseKey(earlier.name)].push_back(qsizetype(before->size()));
+                    before->push_back({i, std::move(earlier)});
+                }
+            }
+        }
+        QStringList matches;
+        qsizetype lastEntry = -1;
+        for (const qsizetype b : byNameBefore.value(caseKey(name))) {
+            const Before &candidate = (*before)[b];
+            if (candidate.entry == lastEntry ||
+                candidate.before.name.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (matches.isEmpty())
+                how = candidate.before.match;
+            matches.append(entries[candidate.entry]);
+            lastEntry = candidate.entry;
+        }
+        return matches;
+    }
+};
+
+SetFileFinder::SetFileFinder() = default;
+SetFileFinder::~SetFileFinder() = default;
+
+SetFileFinder::Folder &SetFileFinder::listed(const QString &path)
+{
+    std::shared_ptr<Folder> &folder = m_folders[path];
+    if (!folder)
+        folder = std::make_shared<Folder>(folderEntries(path));
+    return *folder;
+}
 
 // `absolutePath` with every missing folder or file name replaced by the one entry that equals it
 // without regard to case or, by the unzipped rule, that unzipping made of it; nothing when some
 // name has no such entry or several, or when the rule found nothing to replace. ".." is taken
 // literally (as Windows does) once the path is cleaned; every name put in is an entry read from
 // the folder reached so far.
-std::optional<FoundSetFile> findInexactly(const QString &absolutePath, Rule rule)
+std::optional<FoundSetFile> SetFileFinder::findInexactly(const QString &absolutePath, Rule rule)
 {
     const QStringList names = QDir::cleanPath(absolutePath).split(u'/', Qt::SkipEmptyParts);
     QString found; // the root while empty
@@ -124,11 +185,11 @@ std::optional<FoundSetFile> findInexactly(const QString &absolutePath, Rule rule
             found = exact;
             continue;
         }
-        const QStringList entries = folderEntries(found.isEmpty() ? u"/"_s : found);
-        QStringList matches = matchingIgnoringCase(entries, name);
+        Folder &folder = listed(found.isEmpty() ? u"/"_s : found);
+        QStringList matches = folder.matchingIgnoringCase(name);
         SetFileMatch how = SetFileMatch::byCase;
         if (matches.isEmpty() && rule == Rule::unzipped)
-            matches = matchingBeforeUnzipping(entries, name, how);
+            matches = folder.matchingBeforeUnzipping(name, how);
         if (matches.size() != 1)
             return std::nullopt;
         found += u'/' + matches.constFirst();
@@ -139,6 +200,8 @@ std::optional<FoundSetFile> findInexactly(const QString &absolutePath, Rule rule
         return std::nullopt;
     return FoundSetFile{found, *match};
 }
+
+namespace {
 
 bool isAsciiLetter(QChar c)
 {
@@ -226,6 +289,11 @@ QStringList namesIgnoringCase(const QDir &folder, const QString &name)
 }
 
 std::optional<FoundSetFile> findSetFile(const QDir &indexFolder, const QString &written)
+{
+    return SetFileFinder().find(indexFolder, written);
+}
+
+std::optional<FoundSetFile> SetFileFinder::find(const QDir &indexFolder, const QString &written)
 {
     if (written.contains(QChar(0))) // no file name holds one
         return std::nullopt;

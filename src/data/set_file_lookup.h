@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QDir>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,13 +28,34 @@ struct FoundSetFile {
 
 // Finds a set file as Windows would, for a name that is not found as written: folder by folder
 // without regard to case, a name that exists exactly always winning and a name that several
-// entries match only by case matching none; then, for a drive-letter ("C:\...") or server
-// ("\\server\...") path, the file of the same name in the index file's folder; then, folder by
+// entries match only by case matching none; then, for a drive-letter ("C:\\...") or server
+// ("\\\\server\\...") path, the file of the same name in the index file's folder; then, folder by
 // folder, an entry whose name is the written one as an unzip program rewrote it (see
 // SetFileMatch), again only when exactly one entry matches. Every name taken is an entry of the
 // folder reached so far, so no rewritten name leads anywhere the written one would not. Nothing
 // when no file matches or the name as written is the only match.
 std::optional<FoundSetFile> findSetFile(const QDir &indexFolder, const QString &written);
+
+// findSetFile for the many names of one load. Each folder is listed once and its names indexed, so
+// a course of 255 sets in a folder of thousands of files costs one listing, not one per name; a
+// folder's later changes go unseen, so a finder serves one load.
+class SetFileFinder {
+public:
+    SetFileFinder();
+    ~SetFileFinder();
+    SetFileFinder(const SetFileFinder &) = delete;
+    SetFileFinder &operator=(const SetFileFinder &) = delete;
+
+    std::optional<FoundSetFile> find(const QDir &indexFolder, const QString &written);
+
+private:
+    struct Folder;
+    enum class Rule { caseOnly, unzipped };
+    Folder &listed(const QString &path);
+    std::optional<FoundSetFile> findInexactly(const QString &absolutePath, Rule rule);
+
+    QHash<QString, std::shared_ptr<Folder>> m_folders;
+};
 
 // True for a path that names a drive or a server, which never exists on this system.
 bool isWindowsOnlyPath(const QString &written);

@@ -97,6 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
                    crlfLines({"kurs\\A.TXT,A,w.txt"}),
                    2,
                    {{u"kurs/a.txt", M::byCase}}},
+        // Case as Qt compares it, beyond ASCII and beyond the 16-bit characters: the Kelvin sign
+        // is a "k", a final sigma a sigma, and Deseret has capitals of its own.
+        CourseCase{
+            "case_beyond_ascii_and_beyond_16_bits",
+            {{u"k-endungen.txt", aEndings}, {u"Σ.txt", twoWords}, {u"\U00010428.txt", threeWords}},
+            crlfLines({"\xE2\x84\xAA-endungen.txt,A,\xCF\x82.TXT",
+                       "k-endungen.txt,B,\xF0\x90\x90\x80.txt"}),
+            5,
+            {{u"k-endungen.txt", M::byCase},
+             {u"Σ.txt", M::byCase},
+             {u"\U00010428.txt", M::byCase}}},
         CourseCase{"names_that_differ_only_in_case_match_none",
                    {{u"a.txt", aEndings}, {u"Woerter.txt", twoWords}, {u"WOERTER.txt", twoWords}},
                    crlfLines({"a.txt,A,woerter.txt"}),
@@ -294,9 +305,47 @@ INSTANTIATE_TEST_SUITE_P(
                      M::byCase}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(UnzippedNames, ExactNamesNeverListAFolder)
+// One load looks up many names in the same folder: each gets its own answer, whatever the
+// names looked up before it found there.
+TEST(UnzippedNames, EachNameInOneFolderIsFoundOnItsOwn)
 {
-    // A course whose names are right is read without looking at any other entry.
+    NativeNamesFolder folder;
+    folder.write(u"e.txt"_s, aEndings);
+    folder.writeNative("kurs/W\x94rter.txt", twoWords);
+    folder.writeNative("kurs/rosa.txt", threeWords);
+    folder.writeNative("kurs/exakt.txt", twoWords);
+    folder.writeNative("kurs/\x9a"
+                       "bung.txt",
+                       twoWords);
+    folder.writeNative("kurs/#U00dcbung.txt", twoWords);
+    const QByteArray index = crlfLines({"e.txt,A,Kurs\\W\xF6rter.txt", "e.txt,B,kurs\\ROSA.TXT",
+                                        "e.txt,C,kurs\\exakt.txt", "e.txt,D,KURS\\W\xD6RTER.TXT",
+                                        "e.txt,E,kurs\\\xDC"
+                                        "bung.txt"});
+    DeclensionSets sets;
+    LoadDiagnostics diagnostics;
+    const LoadResult result = loadIndexFile(folder.write(u"kurs.ind"_s, index), sets, &diagnostics);
+    // Two entries fit the last name, so it is not found; the four sets before it are loaded.
+    ASSERT_TRUE(result.failure.has_value());
+    EXPECT_EQ(result.failure->number, 53);
+    EXPECT_EQ(result.failure->description, u"Datei nicht gefunden (Datei kurs\\Übung.txt)"_s);
+    ASSERT_EQ(sets.size(), 4u);
+    EXPECT_EQ(sets[1].wordCount(), 3);
+    std::vector<std::pair<QByteArray, SetFileMatch>> found;
+    for (const LoadDiagnostics::InexactPath &path : diagnostics.inexactPaths)
+        found.emplace_back(nativeFileName(QDir(folder.path()).relativeFilePath(path.found)),
+                           path.match);
+    const std::vector<std::pair<QByteArray, SetFileMatch>> expected{
+        {"kurs/W\x94rter.txt", M::byUnzipCodePage},
+        {"kurs/rosa.txt", M::byCase},
+        {"kurs/W\x94rter.txt", M::byUnzipCodePage}};
+    EXPECT_EQ(found, expected);
+}
+
+TEST(UnzippedNames, ExactNamesWinOverTheirRewrittenTwins)
+{
+    // A course whose names are right takes them as written, though a rewritten twin of each
+    // lies beside them.
     NativeNamesFolder folder;
     folder.write(u"e.txt"_s, aEndings);
     folder.writeNative("\xC3\x9C"

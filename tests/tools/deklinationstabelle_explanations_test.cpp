@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"„#U00dcbungen/W#U00f6rter.txt“: das Entpacken hat die Namen verändert; der "
                    u"Trainer nimmt diese Datei. So schreibt unzip Umlaute, wenn die "
                    u"Spracheinstellung kein UTF-8 ist. Besser den Kurs neu entpacken, in einer "
-                   u"UTF-8-Umgebung („LANG=de_DE.UTF-8 unzip KURS.zip“) oder mit „python3 -m "
+                   u"UTF-8-Umgebung („LC_ALL=C.UTF-8 unzip KURS.zip“) oder mit „python3 -m "
                    u"zipfile -e KURS.zip ZIELORDNER“. (Datei kurs.ind, Zeile 1)",
                    u""}},
         CauseCase{"names_unzipped_in_dos_bytes",
@@ -420,10 +420,11 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Entpacken hat die Namen verändert; der Trainer nimmt diese Datei. Das "
                    u"Zip-Archiv hat die Namen in der DOS-Codepage 437/850 ohne UTF-8-Kennzeichen "
                    u"gespeichert (wie der Windows-Explorer), und das Entpackprogramm hat sie "
-                   u"nicht umgewandelt. Besser den Kurs neu entpacken, mit „unzip -O CP437 "
-                   u"KURS.zip“ (wo unzip die Option -O kennt) oder mit „python3 -m zipfile -e "
-                   u"KURS.zip ZIELORDNER“, oder ihn mit einem Programm packen, das UTF-8-Namen "
-                   u"schreibt (etwa 7-Zip). (Datei kurs.ind, Zeile 1)",
+                   u"nicht in UTF-8 umgewandelt. Besser den Kurs neu entpacken, mit „python3 -m "
+                   u"zipfile -e KURS.zip ZIELORDNER“ (oder mit „unzip -O CP437 KURS.zip“, wo "
+                   u"unzip die Option -O kennt), oder ihn mit einem Programm packen, das "
+                   u"UTF-8-Namen schreibt (in 7-Zip mit dem Parameter „cu=on“). (Datei kurs.ind, "
+                   u"Zeile 1)",
                    u"Warnung: „Übungen\\Wörter.txt“ steht auf der Platte als "
                    u"„\\x9abungen/W\\x94rter.txt“: das Entpacken hat die Namen verändert; der "
                    u"Trainer nimmt diese Datei. (Datei kurs.ind, Zeile 1)",
@@ -443,21 +444,22 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Endung).",
                    u""}},
         // Unzipped twice, by two programs: two folders fit, so the trainer takes neither.
-        CauseCase{"two_folders_unzip_made_of_one",
-                  {{"\x9a"
-                    "bungen/W\x94rter.txt",
-                    words},
-                   {"\xDC"
-                    "bungen/W\xF6rter.txt",
-                    words}},
-                  windowsIndex,
-                  1,
-                  {u"Fehler Nr. 53: Datei nicht gefunden (Datei Übungen\\Wörter.txt)",
-                   u"Den Ordner „Übungen“ gibt es nicht genau so, und mehrere Ordner könnten er "
-                   u"sein (in anderer Groß- und Kleinschreibung oder beim Entpacken verändert): "
-                   u"„\\x9abungen“, „\\xdcbungen“; darum nimmt der Trainer keinen davon. Bitte nur "
-                   u"einen davon behalten.",
-                   u""}}),
+        CauseCase{
+            "two_folders_unzip_made_of_one",
+            {{"\x9a"
+              "bungen/W\x94rter.txt",
+              words},
+             {"\xDC"
+              "bungen/W\xF6rter.txt",
+              words}},
+            windowsIndex,
+            1,
+            {u"Fehler Nr. 53: Datei nicht gefunden (Datei Übungen\\Wörter.txt)",
+             u"Den Ordner „Übungen“ gibt es nicht genau so, und mehrere Ordner kommen dafür "
+             u"in Frage (in anderer Groß- und Kleinschreibung oder beim Entpacken verändert): "
+             u"„\\x9abungen“, „\\xdcbungen“; darum nimmt der Trainer keinen davon. Bitte nur "
+             u"einen davon behalten.",
+             u""}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -23,15 +23,19 @@ QString warning(const QString &text, const QString &file, int line)
 // How to unpack a course again so that its names come out as they were; said once per way.
 QString unzipAdvice(SetFileMatch match)
 {
+    // LC_ALL, as LANG gives way to any LC_ALL or LC_CTYPE set; C.UTF-8 is on every Linux.
     if (match == SetFileMatch::byUnzipEscapes)
         return u"So schreibt unzip Umlaute, wenn die Spracheinstellung kein UTF-8 ist. Besser den "
-               u"Kurs neu entpacken, in einer UTF-8-Umgebung („LANG=de_DE.UTF-8 unzip KURS.zip“) "
+               u"Kurs neu entpacken, in einer UTF-8-Umgebung („LC_ALL=C.UTF-8 unzip KURS.zip“) "
                u"oder mit „python3 -m zipfile -e KURS.zip ZIELORDNER“."_s;
+    // Python first: Debian's unzip has no -O. 7-Zip writes UTF-8 names only with cu=on; by
+    // default it writes the DOS code page as Explorer does.
     return u"Das Zip-Archiv hat die Namen in der DOS-Codepage 437/850 ohne UTF-8-Kennzeichen "
-           u"gespeichert (wie der Windows-Explorer), und das Entpackprogramm hat sie nicht "
-           u"umgewandelt. Besser den Kurs neu entpacken, mit „unzip -O CP437 KURS.zip“ (wo unzip "
-           u"die Option -O kennt) oder mit „python3 -m zipfile -e KURS.zip ZIELORDNER“, oder ihn "
-           u"mit einem Programm packen, das UTF-8-Namen schreibt (etwa 7-Zip)."_s;
+           u"gespeichert (wie der Windows-Explorer), und das Entpackprogramm hat sie nicht in "
+           u"UTF-8 umgewandelt. Besser den Kurs neu entpacken, mit „python3 -m zipfile -e KURS.zip "
+           u"ZIELORDNER“ (oder mit „unzip -O CP437 KURS.zip“, wo unzip die Option -O kennt), oder "
+           u"ihn mit einem Programm packen, das UTF-8-Namen schreibt (in 7-Zip mit dem Parameter "
+           u"„cu=on“)."_s;
 }
 
 QString inexactPathText(const QDir &indexFolder, const LoadDiagnostics::InexactPath &path,

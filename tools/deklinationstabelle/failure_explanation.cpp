@@ -221,8 +221,8 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
         const QStringList twins = folderTwins(indexFolder, writtenFolder);
         if (twins.size() > 1)
             return u"Den Ordner "_s + quoted(writtenFolder) +
-                   u" gibt es nicht genau so, und mehrere Ordner könnten er sein (in anderer "
-                   u"Groß- und Kleinschreibung oder beim Entpacken verändert): "_s +
+                   u" gibt es nicht genau so, und mehrere Ordner kommen dafür in Frage (in "
+                   u"anderer Groß- und Kleinschreibung oder beim Entpacken verändert): "_s +
                    quotedList(twins) +
                    u"; darum nimmt der Trainer keinen davon. Bitte nur einen davon behalten."_s;
         return u"Den Ordner "_s + quoted(writtenFolder) +
