@@ -2,12 +2,18 @@
 // Antworten.txt: one line per checked question, written with the score row when the run ends;
 // a field never splits a line or a column; the file's faults are those of Bilanz.txt.
 #include "scorelog/answer_log.h"
+#include "support/child_process.h"
 #include "support/trainer_harness.h"
+#include "ui/qt_prompts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -253,6 +259,71 @@ TEST(AnswerLog, TheLostDisplayPathWritesTheAnswersOnce)
     t.trainer.writeScoreLineAtExit();
     t.window.close();
     EXPECT_EQ(t.folder.read(u"Antworten.txt"_s).count("\r\n"), 2);
+}
+
+// Another program holds Antworten.txt locked: the window keeps answering under a note that names
+// the answers and their file, not the score row; after the bound a box, and the old bytes stay.
+TEST(AnswerLogLocked, TheWaitShowsANoteAboutTheAnswersThenTheBox)
+{
+    TempFolder folder;
+    FixedClock clock;
+    ScriptedRandom random;
+    ScoreLog scoreLog(folder.path(), clock);
+    FileSystemCalls calls;
+    calls.lockWait.bound = 3s;
+    AnswerLog answerLog(folder.path(), clock, calls);
+    frmHaupt window;
+    QtPrompts prompts(&window);
+    int processEnds = 0;
+    Trainer trainer(
+        window, prompts, random, scoreLog, folder.path(), [&] { ++processEnds; }, &answerLog);
+    connectCommands(window, trainer);
+    trainer.startUp(writeCourse(folder));
+    window.show();
+    random.values = {0.5f, pick(2, 10)};
+    window.cmdNeu->click();
+    window.txtLösung->setText(u"rosa"_s);
+    window.cmdCheck->click();
+
+    const QByteArray old = bom + headingLine;
+    const QString path = folder.write(u"Antworten.txt"_s, old);
+    const LockHoldingProcess holder(path, 30s);
+    ASSERT_TRUE(holder.holds());
+
+    int ticks = 0;
+    QString note, failure;
+    QElapsedTimer elapsed;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++ticks;
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box->windowTitle() == u"Bitte warten"_s && note.isEmpty()) {
+            note = box->text();
+        } else if (box->windowTitle() == u"Fehler"_s && failure.isEmpty()) {
+            failure = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    poll.start();
+    elapsed.start();
+    window.close();
+
+    const QString who = u"ein anderes Programm (Prozess %1, „sperrer“)"_s.arg(holder.pid());
+    EXPECT_EQ(note, u"Die Antworten dieses Laufs warten darauf, in die Datei „%1“ geschrieben zu "
+                    u"werden: %2 hält sie gesperrt. Der Trainer wartet höchstens 3 Sekunden; Esc "
+                    u"bricht das Warten ab."_s.arg(path, who))
+        << note.toStdString();
+    EXPECT_GT(ticks, 20) << "the window answered while it waited";
+    EXPECT_EQ(failure, u"Die Antworten dieses Laufs konnten nicht in die Datei „%1“ geschrieben "
+                       u"werden: %2 hält sie gesperrt. Ihr bisheriger Inhalt ist "
+                       u"unverändert."_s.arg(path, who));
+    EXPECT_LT(elapsed.elapsed(), 20000) << "the holder keeps the file 30 s";
+    EXPECT_EQ(folder.read(u"Antworten.txt"_s), old);
+    EXPECT_TRUE(folder.read(u"Bilanz.txt"_s).endsWith("|      0     |      3    |\r\n"));
+    EXPECT_EQ(processEnds, 1);
 }
 
 } // namespace
