@@ -57,9 +57,14 @@ std::optional<QString> Trainer::writeScoreLineOnce(bool withNote)
     // without a word. A longer wait shows a note, with the window answering; Esc on it, or a
     // second signal, ends the wait. Each file waits under a note of its own, closed when done.
     const auto noteWhileLocked = [this](std::unique_ptr<WaitNote> &note) -> ScoreLogWait {
-        return [this, &note, start = std::chrono::steady_clock::now()](
-                   const QString &text, std::chrono::milliseconds pause) {
+        return [this, &note, shown = QString(), start = std::chrono::steady_clock::now()](
+                   const QString &text, std::chrono::milliseconds pause) mutable {
             constexpr auto quietWait = std::chrono::milliseconds(300);
+            if (text != shown) { // another file waits: the last note goes
+                note.reset();
+                shown = text;
+                start = std::chrono::steady_clock::now();
+            }
             if (!note && std::chrono::steady_clock::now() - start < quietWait) {
                 std::this_thread::sleep_for(pause);
                 return true;

@@ -168,7 +168,7 @@ std::optional<QString> AnswerLog::writeRun(const ScoreLogWait &whileLocked)
             appendDurably(QFile::encodeName(path()), answerLogHeading(), lines, calls))
         return appendFailureText(path(), *failure, subject);
     std::optional<QString> repeatFailure =
-        updateRepeatCourse(m_folder, m_folder + u'/' + repeatLockFileName, m_answers);
+        updateRepeatCourse(m_folder, m_folder + u'/' + repeatLockFileName, m_answers, whileLocked);
     m_answers.clear();
     return repeatFailure;
 }
