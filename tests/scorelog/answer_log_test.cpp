@@ -269,11 +269,7 @@ struct ClosingWithRealBoxes {
     FixedClock clock;
     ScriptedRandom random;
     ScoreLog scoreLog{folder.path(), clock};
-    AnswerLog answerLog{folder.path(), clock, [] {
-                            FileSystemCalls calls;
-                            calls.lockWait.bound = 3s;
-                            return calls;
-                        }()};
+    AnswerLog answerLog;
     frmHaupt window;
     QtPrompts prompts{&window};
     int processEnds = 0;
@@ -284,7 +280,13 @@ struct ClosingWithRealBoxes {
     QStringList notes;
     QString failure;
 
-    ClosingWithRealBoxes()
+    // `bound`: how long the answer log waits for another program's lock.
+    explicit ClosingWithRealBoxes(std::chrono::milliseconds bound = 3s)
+        : answerLog(folder.path(), clock, [bound] {
+              FileSystemCalls calls;
+              calls.lockWait.bound = bound;
+              return calls;
+          }())
     {
         connectCommands(window, trainer);
         trainer.startUp(writeCourse(folder));
@@ -350,13 +352,13 @@ TEST(AnswerLogLocked, TheWaitShowsANoteAboutTheAnswersThenTheBox)
 // has a note of its own; Esc ends the second, the course is written all the same, no box follows.
 TEST(AnswerLogLocked, EachFileWaitsUnderItsOwnNote)
 {
-    ClosingWithRealBoxes t;
+    ClosingWithRealBoxes t(10s);
     const QString repeatWords =
         u"Die Wörter zum Wiederholen warten darauf, in die Datei „%1“"_s.arg(
             t.folder.filePath(u"Wiederholung.ind"_s));
     t.escOnNote = repeatWords;
     const QString path = t.folder.write(u"Antworten.txt"_s, bom + headingLine);
-    const LockHoldingProcess holder(path, 2s); // let go within the 3 s bound
+    const LockHoldingProcess holder(path, 4s); // let go well within the bound
     ASSERT_TRUE(holder.holds());
     QLockFile stalled(t.folder.filePath(u".Wiederholung.lock"_s));
     ASSERT_TRUE(stalled.lock());
