@@ -54,29 +54,40 @@ std::optional<QString> Trainer::writeScoreLineOnce(bool withNote)
     m_scoreLineWritten = true;
     const QString points = m_window.lblPunkte->text();
     const QString possiblePoints = m_window.lblMaxPunkte->text();
+    // Another trainer ending at the same moment holds a file for milliseconds: that passes
+    // without a word. A longer wait shows a note, with the window answering; Esc on it, or a
+    // second signal, ends the wait. Each file waits under a note of its own, closed when done.
+    const auto noteWhileLocked = [this](std::unique_ptr<WaitNote> &note) -> ScoreLogWait {
+        return [this, &note, shown = QString(), start = std::chrono::steady_clock::now()](
+                   const QString &text, std::chrono::milliseconds pause) mutable {
+            constexpr auto quietWait = std::chrono::milliseconds(300);
+            if (text != shown) { // another file waits: the last note goes
+                note.reset();
+                shown = text;
+                start = std::chrono::steady_clock::now();
+            }
+            if (!note && std::chrono::steady_clock::now() - start < quietWait) {
+                std::this_thread::sleep_for(pause);
+                return true;
+            }
+            if (!note)
+                note = m_prompts.showWaitNote(u"Bitte warten"_s, text);
+            return note->pause(pause);
+        };
+    };
     std::optional<QString> failure;
-    if (!withNote) {
-        failure = m_scoreLog.appendScoreLine(points, possiblePoints);
-    } else {
-        // Another trainer ending at the same moment holds the file for milliseconds: that passes
-        // without a word. A longer wait shows a note, with the window answering; Esc on it, or a
-        // second signal, ends the wait.
-        constexpr auto quietWait = std::chrono::milliseconds(300);
-        const auto start = std::chrono::steady_clock::now();
+    {
         std::unique_ptr<WaitNote> note;
-        failure = m_scoreLog.appendScoreLine(
-            points, possiblePoints, [&](const QString &text, std::chrono::milliseconds pause) {
-                if (!note && std::chrono::steady_clock::now() - start < quietWait) {
-                    std::this_thread::sleep_for(pause);
-                    return true;
-                }
-                if (!note)
-                    note = m_prompts.showWaitNote(u"Bitte warten"_s, text);
-                return note->pause(pause);
-            });
+        failure = m_scoreLog.appendScoreLine(points, possiblePoints,
+                                             withNote ? noteWhileLocked(note) : ScoreLogWait());
     }
     // The answers go with the score row, whether or not that could be written.
-    if (const std::optional<QString> answers = m_answerLog ? m_answerLog->writeRun() : std::nullopt)
+    std::optional<QString> answers;
+    if (m_answerLog) {
+        std::unique_ptr<WaitNote> note;
+        answers = m_answerLog->writeRun(withNote ? noteWhileLocked(note) : ScoreLogWait());
+    }
+    if (answers)
         failure = failure ? *failure + u"\n\n"_s + *answers : *answers;
     return failure;
 }

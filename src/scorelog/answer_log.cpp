@@ -147,18 +147,28 @@ void AnswerLog::record(AnswerRecord answer)
     m_answers.push_back(std::move(answer));
 }
 
-std::optional<QString> AnswerLog::writeRun()
+std::optional<QString> AnswerLog::writeRun(const ScoreLogWait &whileLocked)
 {
     if (m_answers.empty())
         return std::nullopt;
     QByteArray lines;
     for (const AnswerRecord &answer : m_answers)
         lines += answerLogLine(answer);
+    const QString subject = u"Die Antworten dieses Laufs"_s;
+    FileSystemCalls calls = m_calls;
+    if (whileLocked) {
+        const std::chrono::milliseconds bound = calls.lockWait.bound;
+        calls.lockWait.whileWaiting = [this, bound, &subject,
+                                       &whileLocked](const LockHolder &holder,
+                                                     std::chrono::milliseconds pause) {
+            return whileLocked(lockWaitText(path(), holder, bound, subject), pause);
+        };
+    }
     if (const std::optional<AppendFailure> failure =
-            appendDurably(QFile::encodeName(path()), answerLogHeading(), lines, m_calls))
-        return appendFailureText(path(), *failure, u"Die Antworten dieses Laufs"_s);
+            appendDurably(QFile::encodeName(path()), answerLogHeading(), lines, calls))
+        return appendFailureText(path(), *failure, subject);
     std::optional<QString> repeatFailure =
-        updateRepeatCourse(m_folder, m_folder + u'/' + repeatLockFileName, m_answers);
+        updateRepeatCourse(m_folder, m_folder + u'/' + repeatLockFileName, m_answers, whileLocked);
     m_answers.clear();
     return repeatFailure;
 }

@@ -4,6 +4,7 @@
 #include "data/exercise_types.h"
 #include "scorelog/durable_append.h"
 #include "scorelog/score_clock.h"
+#include "scorelog/score_log.h"
 
 #include <QByteArray>
 #include <QString>
@@ -68,8 +69,9 @@ public:
     const std::vector<AnswerRecord> &answers() const { return m_answers; }
 
     // Appends every answer noted, then rewrites the repeat course from them. Nothing is written
-    // for a run without answers. On failure, German text that names the file.
-    std::optional<QString> writeRun();
+    // for a run without answers. On failure, German text that names the file. Another program's
+    // lock on the log is waited for a bounded time, in `whileLocked` when given.
+    std::optional<QString> writeRun(const ScoreLogWait &whileLocked = {});
 
 private:
     QString m_folder;

@@ -120,13 +120,14 @@ QString lockHolderText(const LockHolder &holder)
         .arg(QString::fromUtf8(holder.command));
 }
 
-QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono::milliseconds bound)
+QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono::milliseconds bound,
+                     const QString &subject)
 {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(bound).count();
     const QString most = seconds == 1 ? u"1 Sekunde"_s : u"%1 Sekunden"_s.arg(seconds);
-    return u"Die Punkte dieses Laufs warten darauf, in die Datei „%1“ geschrieben zu werden: %2 "
-           u"hält sie gesperrt. Der Trainer wartet höchstens %3; Esc bricht das Warten ab."_s.arg(
-               path, lockHolderText(holder), most);
+    return u"%1 warten darauf, in die Datei „%2“ geschrieben zu werden: %3 hält sie gesperrt. Der "
+           u"Trainer wartet höchstens %4; Esc bricht das Warten ab."_s.arg(
+               subject, path, lockHolderText(holder), most);
 }
 
 QString appendFailureText(const QString &path, const AppendFailure &failure, const QString &subject)

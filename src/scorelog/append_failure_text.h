@@ -15,5 +15,6 @@ QString appendFailureText(const QString &path, const AppendFailure &failure,
 QString lockHolderText(const LockHolder &holder);
 
 // The note shown while the row waits for another program's lock on `path`, at most `bound`.
-QString lockWaitText(const QString &path, const LockHolder &holder,
-                     std::chrono::milliseconds bound);
+// `subject` says what waits.
+QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono::milliseconds bound,
+                     const QString &subject = QStringLiteral("Die Punkte dieses Laufs"));

@@ -3,6 +3,7 @@
 
 #include "data/code_page_1252.h"
 #include "data/text_decoding.h"
+#include "scorelog/append_failure_text.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSysInfo>
+#include <chrono>
+#include <thread>
 
 #ifndef Q_OS_WIN
 #include <csignal>
@@ -347,15 +351,35 @@ std::optional<RepeatState> parseRepeatState(const QByteArray &bytes)
 }
 
 std::optional<QString> updateRepeatCourse(const QString &folder, const QString &lockPath,
-                                          const std::vector<AnswerRecord> &answers)
+                                          const std::vector<AnswerRecord> &answers,
+                                          const ScoreLogWait &whileLocked)
 {
+    const auto pathOf = [&folder](const QString &name) -> QString { return folder + u'/' + name; };
     // Two trainers ending at once take turns; one that cannot lock (another program holds the
     // lock for long, a folder that takes no new file) goes ahead, as the window is closing.
     const FileSizeSignalHeld fileSizeSignal;
     QLockFile lock(lockPath);
     lock.setStaleLockTime(30000);
-    (void)lock.tryLock(3000);
-    const auto pathOf = [&folder](const QString &name) -> QString { return folder + u'/' + name; };
+    constexpr std::chrono::milliseconds bound(3000), pause(50);
+    const auto start = std::chrono::steady_clock::now();
+    while (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError &&
+           std::chrono::steady_clock::now() - start < bound) {
+        if (!whileLocked) {
+            std::this_thread::sleep_for(pause);
+            continue;
+        }
+        qint64 pid = 0;
+        QString host, application;
+        LockHolder holder;
+        if (lock.getLockInfo(&pid, &host, &application) && host == QSysInfo::machineHostName()) {
+            holder.process = static_cast<pid_t>(pid);
+            holder.command = application.toUtf8();
+        }
+        if (!whileLocked(lockWaitText(pathOf(repeatCourseFileName), holder, bound,
+                                      u"Die Wörter zum Wiederholen"_s),
+                         pause))
+            break;
+    }
 
     RepeatState state;
     const QString statePath = pathOf(repeatStateFileName);

@@ -74,6 +74,8 @@ std::optional<RepeatState> parseRepeatState(const QByteArray &bytes);
 // temporary name, renamed into place; removed when no word is left. A file the trainer did not
 // write (or that was changed since) is never overwritten nor removed: then nothing is written and
 // the German reason comes back. Holds the lock file `lockPath` meanwhile, so two trainers that end
-// at once both count.
+// at once both count; another trainer's lock is waited for a few seconds, in `whileLocked` when
+// given (false from it: go on without the lock).
 std::optional<QString> updateRepeatCourse(const QString &folder, const QString &lockPath,
-                                          const std::vector<AnswerRecord> &answers);
+                                          const std::vector<AnswerRecord> &answers,
+                                          const ScoreLogWait &whileLocked = {});

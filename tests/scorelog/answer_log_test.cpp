@@ -2,12 +2,19 @@
 // Antworten.txt: one line per checked question, written with the score row when the run ends;
 // a field never splits a line or a column; the file's faults are those of Bilanz.txt.
 #include "scorelog/answer_log.h"
+#include "support/child_process.h"
 #include "support/trainer_harness.h"
+#include "ui/qt_prompts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -253,6 +260,117 @@ TEST(AnswerLog, TheLostDisplayPathWritesTheAnswersOnce)
     t.trainer.writeScoreLineAtExit();
     t.window.close();
     EXPECT_EQ(t.folder.read(u"Antworten.txt"_s).count("\r\n"), 2);
+}
+
+// The trainer with its real message boxes and a wrong answer given, for what the user sees
+// while the answers wait at closing: the notes (answered by `keyOnNote` when set) and the box.
+struct ClosingWithRealBoxes {
+    TempFolder folder;
+    FixedClock clock;
+    ScriptedRandom random;
+    ScoreLog scoreLog{folder.path(), clock};
+    AnswerLog answerLog;
+    frmHaupt window;
+    QtPrompts prompts{&window};
+    int processEnds = 0;
+    Trainer trainer{window,    prompts, random, scoreLog, folder.path(), [this] { ++processEnds; },
+                    &answerLog};
+    QString escOnNote; // Esc on the note that starts with this text
+    int ticks = 0;
+    QStringList notes;
+    QString failure;
+
+    // `bound`: how long the answer log waits for another program's lock.
+    explicit ClosingWithRealBoxes(std::chrono::milliseconds bound = 3s)
+        : answerLog(folder.path(), clock, [bound] {
+              FileSystemCalls calls;
+              calls.lockWait.bound = bound;
+              return calls;
+          }())
+    {
+        connectCommands(window, trainer);
+        trainer.startUp(writeCourse(folder));
+        window.show();
+        random.values = {0.5f, pick(2, 10)};
+        window.cmdNeu->click();
+        window.txtLösung->setText(u"rosa"_s);
+        window.cmdCheck->click();
+    }
+
+    void close()
+    {
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            ++ticks;
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box->windowTitle() == u"Bitte warten"_s && !notes.contains(box->text())) {
+                notes << box->text();
+                if (!escOnNote.isEmpty() && box->text().startsWith(escOnNote))
+                    QTest::keyClick(box, Qt::Key_Escape);
+            } else if (box->windowTitle() == u"Fehler"_s && failure.isEmpty()) {
+                failure = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        poll.start();
+        window.close();
+    }
+};
+
+// Another program holds Antworten.txt locked: the window keeps answering under a note that names
+// the answers and their file, not the score row; after the bound a box, and the old bytes stay.
+TEST(AnswerLogLocked, TheWaitShowsANoteAboutTheAnswersThenTheBox)
+{
+    ClosingWithRealBoxes t;
+    const QByteArray old = bom + headingLine;
+    const QString path = t.folder.write(u"Antworten.txt"_s, old);
+    const LockHoldingProcess holder(path, 30s);
+    ASSERT_TRUE(holder.holds());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    t.close();
+
+    const QString who = u"ein anderes Programm (Prozess %1, „sperrer“)"_s.arg(holder.pid());
+    EXPECT_EQ(t.notes,
+              QStringList{u"Die Antworten dieses Laufs warten darauf, in die Datei „%1“ "
+                          u"geschrieben zu werden: %2 hält sie gesperrt. Der Trainer wartet "
+                          u"höchstens 3 Sekunden; Esc bricht das Warten ab."_s.arg(path, who)});
+    EXPECT_GT(t.ticks, 20) << "the window answered while it waited";
+    EXPECT_EQ(t.failure, u"Die Antworten dieses Laufs konnten nicht in die Datei „%1“ geschrieben "
+                         u"werden: %2 hält sie gesperrt. Ihr bisheriger Inhalt ist "
+                         u"unverändert."_s.arg(path, who));
+    EXPECT_LT(elapsed.elapsed(), 20000) << "the holder keeps the file 30 s";
+    EXPECT_EQ(t.folder.read(u"Antworten.txt"_s), old);
+    EXPECT_TRUE(t.folder.read(u"Bilanz.txt"_s).endsWith("|      0     |      3    |\r\n"));
+    EXPECT_EQ(t.processEnds, 1);
+}
+
+// Antworten.txt held for a while, then the repeat course's lock by a stalled trainer: each wait
+// has a note of its own; Esc ends the second, the course is written all the same, no box follows.
+TEST(AnswerLogLocked, EachFileWaitsUnderItsOwnNote)
+{
+    ClosingWithRealBoxes t(10s);
+    const QString repeatWords =
+        u"Die Wörter zum Wiederholen warten darauf, in die Datei „%1“"_s.arg(
+            t.folder.filePath(u"Wiederholung.ind"_s));
+    t.escOnNote = repeatWords;
+    const QString path = t.folder.write(u"Antworten.txt"_s, bom + headingLine);
+    const LockHoldingProcess holder(path, 4s); // let go well within the bound
+    ASSERT_TRUE(holder.holds());
+    QLockFile stalled(t.folder.filePath(u".Wiederholung.lock"_s));
+    ASSERT_TRUE(stalled.lock());
+    t.close();
+
+    ASSERT_EQ(t.notes.size(), 2) << t.notes.join(u'\n').toStdString();
+    EXPECT_TRUE(t.notes[0].startsWith(u"Die Antworten dieses Laufs warten darauf"_s));
+    EXPECT_TRUE(t.notes[1].startsWith(repeatWords)) << t.notes[1].toStdString();
+    EXPECT_EQ(t.failure, QString());
+    EXPECT_EQ(t.folder.read(u"Antworten.txt"_s).count("\r\n"), 2);
+    EXPECT_TRUE(QFileInfo::exists(t.folder.filePath(u"Wiederholung.ind"_s)));
+    EXPECT_EQ(t.processEnds, 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/fakes.h"
 #include "support/temp_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -410,6 +411,30 @@ TEST(RepeatCourse, ALockHeldTooLongIsNotWaitedForForever)
     EXPECT_EQ(updateRepeatCourse(log.path(), lockPath, {answer(rosa, 0)}), std::nullopt);
     EXPECT_TRUE(QFileInfo::exists(log.filePath(u"Wiederholung.ind"_s)));
     EXPECT_TRUE(QFileInfo::exists(lockPath)) << "the other trainer's lock is left alone";
+}
+
+// While another trainer holds the lock, the wait is the window's: a note that names the course
+// and the holder; ended there, the course is written all the same.
+TEST(RepeatCourse, TheWaitForALockGoesThroughTheWindowsNote)
+{
+    TempFolder log;
+    const QString lockPath = log.filePath(u".Wiederholung.lock"_s);
+    QLockFile other(lockPath);
+    ASSERT_TRUE(other.lock());
+    QStringList notes;
+    const ScoreLogWait endAtOnce = [&notes](const QString &note, std::chrono::milliseconds) {
+        notes << note;
+        return false;
+    };
+    EXPECT_EQ(updateRepeatCourse(log.path(), lockPath, {answer(rosa, 0)}, endAtOnce), std::nullopt);
+    const QString holder =
+        u"ein anderes Programm (Prozess %1, „%2“)"_s.arg(QCoreApplication::applicationPid())
+            .arg(QCoreApplication::applicationName());
+    EXPECT_EQ(notes, QStringList{u"Die Wörter zum Wiederholen warten darauf, in die Datei „%1“ "
+                                 u"geschrieben zu werden: %2 hält sie gesperrt. Der Trainer "
+                                 u"wartet höchstens 3 Sekunden; Esc bricht das Warten ab."_s.arg(
+                                     log.filePath(u"Wiederholung.ind"_s), holder)});
+    EXPECT_TRUE(QFileInfo::exists(log.filePath(u"Wiederholung.ind"_s)));
 }
 
 TEST(RepeatState, ReadsBackWhatItWrites)
