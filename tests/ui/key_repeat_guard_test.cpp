@@ -158,9 +158,18 @@ protected:
         using QWidget::QWidget;
         QStringList *seen = nullptr;
         std::function<void(const QKeyEvent &)> onKey;
+        std::function<void()> onClick;
+        bool ignores = false; // hands every key and click on to its parent, as a label does
 
         bool event(QEvent *event) override
         {
+            if (event->type() == QEvent::MouseButtonRelease) {
+                *seen << u"click@"_s + objectName();
+                if (onClick)
+                    onClick();
+                event->setAccepted(!ignores);
+                return !ignores;
+            }
             if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
                 return QWidget::event(event);
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -169,7 +178,8 @@ protected:
                          objectName();
             if (onKey)
                 onKey(*key);
-            return true;
+            event->setAccepted(!ignores);
+            return !ignores;
         }
     };
 
@@ -277,6 +287,48 @@ TEST_F(KeyOrder, ASecondReleaseOfAKeyHeldDownLeavesOneRelease)
     send(QEvent::KeyRelease, u"a"_s);
     settle();
     EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s}));
+}
+
+// A control inside `first` that passes everything on to it; the focus is there.
+class Propagation : public KeyOrder {
+protected:
+    Control *inner = new Control(first);
+
+    void SetUp() override
+    {
+        KeyOrder::SetUp();
+        inner->setObjectName(u"inner"_s);
+        inner->seen = &seen;
+        inner->ignores = true;
+        inner->setFocusPolicy(Qt::StrongFocus);
+        inner->setFocus();
+    }
+};
+
+TEST_F(Propagation, AKeyTheControlPassesOnReachesItsParentOnceAndInOrder)
+{
+    // While the press is handled, its release comes in and has to wait for the repeat decision.
+    inner->onKey = [this](const QKeyEvent &key) {
+        if (key.type() == QEvent::KeyPress) {
+            inner->onKey = nullptr;
+            send(QEvent::KeyRelease, u"a"_s);
+        }
+    };
+    send(QEvent::KeyPress, u"a"_s);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@inner"_s, u"+a@first"_s, u"-a@inner"_s, u"-a@first"_s}));
+}
+
+TEST_F(Propagation, AClickTheControlPassesOnReachesItsParentOnceAndInOrder)
+{
+    inner->onClick = [this] {
+        inner->onClick = nullptr;
+        tap(u"b"_s); // typed during the click: its release waits
+    };
+    QTest::mouseClick(inner, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"click@inner"_s, u"+b@inner"_s, u"+b@first"_s, u"click@first"_s,
+                                 u"-b@inner"_s, u"-b@first"_s}));
 }
 
 } // namespace
