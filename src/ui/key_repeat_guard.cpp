@@ -167,7 +167,7 @@ bool KeyRepeatGuard::isPropagating(QWidget *watched, const QEvent *event)
             return earlier.event == now.event && earlier.type == now.type &&
                    earlier.timestamp == now.timestamp && earlier.keyOrButton == now.keyOrButton &&
                    earlier.globalPosition == now.globalPosition && earlier.receiver &&
-                   watched->isAncestorOf(earlier.receiver);
+                   earlier.receiver != watched && watched->isAncestorOf(earlier.receiver);
         });
     if (offered == m_letThrough.end())
         return false;

@@ -331,4 +331,17 @@ TEST_F(Propagation, AClickTheControlPassesOnReachesItsParentOnceAndInOrder)
                                  u"-b@inner"_s, u"-b@first"_s}));
 }
 
+TEST_F(KeyOrder, AKeySentAgainInTheSameEventObjectWaitsLikeAnyNewKey)
+{
+    // As a key made on the stack of one function lands where the last one was, timestamp 0.
+    QKeyEvent untimed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, u"b"_s);
+    QApplication::sendEvent(first, &untimed);
+    send(QEvent::KeyPress, u"a"_s);
+    send(QEvent::KeyRelease, u"a"_s); // waits for the repeat decision
+    QApplication::sendEvent(first, &untimed);
+    EXPECT_EQ(seen, (QStringList{u"+b@first"_s, u"+a@first"_s}));
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+b@first"_s, u"+a@first"_s, u"-a@first"_s, u"+b@first"_s}));
+}
+
 } // namespace
