@@ -14,11 +14,6 @@ namespace {
 constexpr std::size_t passedReleasesKept = 8;
 constexpr std::size_t letThroughKept = 8;
 
-// A release whose key the window system still held down waits for that key's next press, which
-// the window system had sent before it answered. Should that press never reach the window (a
-// shortcut took it), the release goes on after this, so later keys are never held for good.
-constexpr std::chrono::milliseconds stillDownWait{1000};
-
 bool isMouseEvent(QEvent::Type type)
 {
     switch (type) {
@@ -62,8 +57,9 @@ const QKeyEvent &keyOf(const std::unique_ptr<QEvent> &event)
 
 KeyRepeatGuard::KeyRepeatGuard(QWidget *scope) : KeyRepeatGuard(scope, windowSystemHoldsKey) {}
 
-KeyRepeatGuard::KeyRepeatGuard(QWidget *scope, KeyStateQuery keyIsDown)
-    : QObject(scope), m_scope(scope), m_keyIsDown(std::move(keyIsDown))
+KeyRepeatGuard::KeyRepeatGuard(QWidget *scope, KeyStateQuery keyIsDown,
+                               std::chrono::milliseconds giveUpAfter)
+    : QObject(scope), m_scope(scope), m_keyIsDown(std::move(keyIsDown)), m_giveUpAfter(giveUpAfter)
 {
     m_stillDownTimer.setSingleShot(true);
     connect(&m_stillDownTimer, &QTimer::timeout, this, &KeyRepeatGuard::settle);
@@ -297,7 +293,9 @@ void KeyRepeatGuard::settle()
         if (pending.decision == Decision::Undecided && pending.serial < seenBefore) {
             if (m_keyIsDown(keyOf(pending.event).nativeScanCode()).value_or(false)) {
                 pending.decision = Decision::StillDown;
-                pending.waitsUntil = QDeadlineTimer(stillDownWait);
+                // It waits for the key's next press, which the window system had sent before it
+                // answered.
+                pending.waitsUntil = QDeadlineTimer(m_giveUpAfter);
             } else {
                 pending.decision = Decision::Real;
             }

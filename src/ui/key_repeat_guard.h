@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -46,7 +47,13 @@ public:
 
     // Guards `scope` and the windows opened over it, asking the window system for the key state.
     explicit KeyRepeatGuard(QWidget *scope);
-    KeyRepeatGuard(QWidget *scope, KeyStateQuery keyIsDown);
+    // A release whose key is still down waits for the key's next press at most `giveUpAfter`.
+    KeyRepeatGuard(QWidget *scope, KeyStateQuery keyIsDown,
+                   std::chrono::milliseconds giveUpAfter = defaultGiveUpAfter);
+
+    // Should the press a release waits for never reach the window (a shortcut took it), the
+    // release goes on after this, so later keys are never held for good.
+    static constexpr std::chrono::milliseconds defaultGiveUpAfter{1000};
 
     // Guards `window` unless it or a window under which it opens is guarded already: one guard
     // orders the keys of a window and of all its dialogs.
@@ -101,6 +108,7 @@ private:
 
     QPointer<QWidget> m_scope;
     KeyStateQuery m_keyIsDown;
+    std::chrono::milliseconds m_giveUpAfter;
     std::deque<Pending> m_queue;
     std::deque<PassedRelease> m_passedRecently; // a late press may still pair with one of these
     QTimer m_stillDownTimer;

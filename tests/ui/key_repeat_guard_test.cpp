@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -188,10 +189,20 @@ protected:
     QWidget window;
     Control *first = new Control(&window);
     Control *second = new Control(&window);
-    KeyRepeatGuard guard{&window, [this](quint32 code) -> std::optional<bool> {
-                             return keysDown.count(QString(QChar(code))) > 0;
-                         }};
+    KeyRepeatGuard guard;
     ulong time = 1000;
+
+    // A release still down waits `giveUpAfter` for its press: so long by default that no test
+    // depends on how fast the machine is.
+    explicit KeyOrder(std::chrono::milliseconds giveUpAfter = std::chrono::hours(1))
+        : guard(
+              &window,
+              [this](quint32 code) -> std::optional<bool> {
+                  return keysDown.count(QString(QChar(code))) > 0;
+              },
+              giveUpAfter)
+    {
+    }
 
     void SetUp() override
     {
@@ -262,7 +273,24 @@ TEST_F(KeyOrder, ARepeatBehindAnotherKeysReleaseIsStillARepeat)
                                  u"-b@first"_s}));
 }
 
-TEST_F(KeyOrder, AReleaseWhosePressNeverComesStopsWaitingAndLetsTheRestGo)
+TEST_F(KeyOrder, AReleaseWhoseKeyIsStillDownHoldsTheRestBack)
+{
+    // The window system holds a down: the release waits for its next press.
+    keysDown.insert(u"a"_s);
+    send(QEvent::KeyPress, u"a"_s);
+    send(QEvent::KeyRelease, u"a"_s);
+    settle();
+    tap(u"b"_s);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s}));
+}
+
+class GiveUp : public KeyOrder {
+protected:
+    GiveUp() : KeyOrder(std::chrono::milliseconds(50)) {}
+};
+
+TEST_F(GiveUp, AReleaseWhosePressNeverComesStopsWaitingAndLetsTheRestGo)
 {
     // The window system holds a down, but its next press never reaches the window.
     keysDown.insert(u"a"_s);
@@ -270,8 +298,6 @@ TEST_F(KeyOrder, AReleaseWhosePressNeverComesStopsWaitingAndLetsTheRestGo)
     send(QEvent::KeyRelease, u"a"_s);
     settle();
     tap(u"b"_s);
-    settle();
-    EXPECT_EQ(seen, (QStringList{u"+a@first"_s})) << "waits for the press of a";
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 4; }, 5000));
     EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s, u"+b@first"_s, u"-b@first"_s}));
 }
