@@ -259,6 +259,28 @@ TEST_F(KeyOrder, EachKeyGoesToTheControlThatHasTheFocusWhenItIsHandled)
     EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s, u"+b@second"_s, u"-b@second"_s}));
 }
 
+TEST_F(KeyOrder, EventsQueuedForADialogThatIsGoneGoToTheWindowLeftOrNowhere)
+{
+    auto *dialog = new QWidget(&window, Qt::Dialog);
+    auto *inDialog = new Control(dialog);
+    inDialog->setObjectName(u"inDialog"_s);
+    inDialog->seen = &seen;
+    inDialog->setFocusPolicy(Qt::StrongFocus);
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    inDialog->setFocus();
+    tap(u"a"_s); // its release waits
+    QTest::mouseClick(inDialog, Qt::LeftButton);
+    tap(u"b"_s); // queued for the dialog's control
+    // Closed meanwhile, as a key before these would close it: the click goes with it.
+    delete dialog;
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@inDialog"_s, u"-a@first"_s, u"+b@first"_s, u"-b@first"_s}));
+}
+
 TEST_F(KeyOrder, ARepeatBehindAnotherKeysReleaseIsStillARepeat)
 {
     tap(u"a"_s);
