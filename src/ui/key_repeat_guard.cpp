@@ -12,11 +12,7 @@
 namespace {
 
 constexpr std::size_t passedReleasesKept = 8;
-
-// A release whose key the window system still held down waits for that key's next press, which
-// the window system had sent before it answered. Should that press never reach the window (a
-// shortcut took it), the release goes on after this, so later keys are never held for good.
-constexpr std::chrono::milliseconds stillDownWait{1000};
+constexpr std::size_t letThroughKept = 8;
 
 bool isMouseEvent(QEvent::Type type)
 {
@@ -61,8 +57,9 @@ const QKeyEvent &keyOf(const std::unique_ptr<QEvent> &event)
 
 KeyRepeatGuard::KeyRepeatGuard(QWidget *scope) : KeyRepeatGuard(scope, windowSystemHoldsKey) {}
 
-KeyRepeatGuard::KeyRepeatGuard(QWidget *scope, KeyStateQuery keyIsDown)
-    : QObject(scope), m_scope(scope), m_keyIsDown(std::move(keyIsDown))
+KeyRepeatGuard::KeyRepeatGuard(QWidget *scope, KeyStateQuery keyIsDown,
+                               std::chrono::milliseconds giveUpAfter)
+    : QObject(scope), m_scope(scope), m_keyIsDown(std::move(keyIsDown)), m_giveUpAfter(giveUpAfter)
 {
     m_stillDownTimer.setSingleShot(true);
     connect(&m_stillDownTimer, &QTimer::timeout, this, &KeyRepeatGuard::settle);
@@ -116,16 +113,20 @@ bool KeyRepeatGuard::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (isKeyEvent(type)) {
-        if (!inScope(watched))
-            return false;
-        return handleKey(static_cast<QWidget *>(watched), *static_cast<QKeyEvent *>(event));
-    }
-    if (!isMouseEvent(type) || !inScope(watched))
+    if (!isKeyEvent(type) && !isMouseEvent(type))
         return false;
+    if (!inScope(watched))
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (isPropagating(widget, event))
+        return false;
+    if (isKeyEvent(type)) {
+        if (handleKey(widget, *static_cast<QKeyEvent *>(event)))
+            return true;
+        return letThrough(widget, event);
+    }
     if (mustQueue()) {
-        enqueue(static_cast<QWidget *>(watched), std::unique_ptr<QEvent>(event->clone()),
-                Decision::None);
+        enqueue(widget, std::unique_ptr<QEvent>(event->clone()), Decision::None);
         return true;
     }
     if (type == QEvent::MouseButtonRelease) {
@@ -134,6 +135,47 @@ bool KeyRepeatGuard::eventFilter(QObject *watched, QEvent *event)
         if (!m_queue.empty())
             queueDrain();
     }
+    return letThrough(widget, event);
+}
+
+KeyRepeatGuard::LetThrough KeyRepeatGuard::fingerprint(QWidget *receiver, const QEvent *event)
+{
+    LetThrough print{nullptr, event->type(), static_cast<const QInputEvent &>(*event).timestamp(),
+                     0,       QPointF(),     receiver};
+    if (isKeyEvent(event->type())) {
+        print.event = event;
+        print.keyOrButton = static_cast<const QKeyEvent &>(*event).key();
+    } else {
+        const auto &pointer = static_cast<const QSinglePointEvent &>(*event);
+        print.keyOrButton = pointer.button();
+        print.globalPosition = pointer.globalPosition();
+    }
+    return print;
+}
+
+bool KeyRepeatGuard::isPropagating(QWidget *watched, const QEvent *event)
+{
+    // A later event may sit at the same address: it is a new one unless all of these match, and
+    // Qt offers an ignored one only to the parents of the control that had it.
+    const LetThrough now = fingerprint(watched, event);
+    const auto offered =
+        std::find_if(m_letThrough.begin(), m_letThrough.end(), [&](const LetThrough &earlier) {
+            return earlier.event == now.event && earlier.type == now.type &&
+                   earlier.timestamp == now.timestamp && earlier.keyOrButton == now.keyOrButton &&
+                   earlier.globalPosition == now.globalPosition && earlier.receiver &&
+                   earlier.receiver != watched && watched->isAncestorOf(earlier.receiver);
+        });
+    if (offered == m_letThrough.end())
+        return false;
+    offered->receiver = watched;
+    return true;
+}
+
+bool KeyRepeatGuard::letThrough(QWidget *watched, const QEvent *event)
+{
+    m_letThrough.push_back(fingerprint(watched, event));
+    if (m_letThrough.size() > letThroughKept)
+        m_letThrough.pop_front();
     return false;
 }
 
@@ -251,7 +293,9 @@ void KeyRepeatGuard::settle()
         if (pending.decision == Decision::Undecided && pending.serial < seenBefore) {
             if (m_keyIsDown(keyOf(pending.event).nativeScanCode()).value_or(false)) {
                 pending.decision = Decision::StillDown;
-                pending.waitsUntil = QDeadlineTimer(stillDownWait);
+                // It waits for the key's next press, which the window system had sent before it
+                // answered.
+                pending.waitsUntil = QDeadlineTimer(m_giveUpAfter);
             } else {
                 pending.decision = Decision::Real;
             }

@@ -4,9 +4,11 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,7 +36,8 @@ class QKeyEvent;
 // it opened one), as it would have on a machine that kept up; a click goes where it was made,
 // unless a dialog opened since then blocks that window. Before a press or a click goes on, what
 // the window system has sent since joins the queue: should it open a dialog, Qt would drop the
-// keys already sent to the window that the dialog now blocks.
+// keys already sent to the window that the dialog now blocks. An event that the guard let go on
+// and that its control ignores goes on to the control's parents as Qt offers it, not once more.
 class KeyRepeatGuard final : public QObject {
     Q_OBJECT
 
@@ -44,7 +47,13 @@ public:
 
     // Guards `scope` and the windows opened over it, asking the window system for the key state.
     explicit KeyRepeatGuard(QWidget *scope);
-    KeyRepeatGuard(QWidget *scope, KeyStateQuery keyIsDown);
+    // A release whose key is still down waits for the key's next press at most `giveUpAfter`.
+    KeyRepeatGuard(QWidget *scope, KeyStateQuery keyIsDown,
+                   std::chrono::milliseconds giveUpAfter = defaultGiveUpAfter);
+
+    // Should the press a release waits for never reach the window (a shortcut took it), the
+    // release goes on after this, so later keys are never held for good.
+    static constexpr std::chrono::milliseconds defaultGiveUpAfter{1000};
 
     // Guards `window` unless it or a window under which it opens is guarded already: one guard
     // orders the keys of a window and of all its dialogs.
@@ -66,6 +75,17 @@ private:
         int key;
         quint64 timestamp;
     };
+    // An event the guard let go on to its control untouched. Qt offers an event that control
+    // ignores to the control's parents, through this filter again (a key as it is, a click as a
+    // copy made for each parent); it must not be taken twice.
+    struct LetThrough {
+        const QEvent *event = nullptr; // keys only
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        int keyOrButton = 0;
+        QPointF globalPosition; // mouse events only
+        QPointer<QWidget> receiver;
+    };
 
     bool inScope(const QObject *object) const;
     bool mustQueue() const;
@@ -82,9 +102,13 @@ private:
     QWidget *keyTarget(QWidget *arrivedAt) const;
     void pass(QWidget *target, QEvent &event);
     void dropWaitingForPresses();
+    static LetThrough fingerprint(QWidget *receiver, const QEvent *event);
+    bool isPropagating(QWidget *watched, const QEvent *event);
+    bool letThrough(QWidget *watched, const QEvent *event);
 
     QPointer<QWidget> m_scope;
     KeyStateQuery m_keyIsDown;
+    std::chrono::milliseconds m_giveUpAfter;
     std::deque<Pending> m_queue;
     std::deque<PassedRelease> m_passedRecently; // a late press may still pair with one of these
     QTimer m_stillDownTimer;
@@ -92,5 +116,6 @@ private:
     bool m_settleQueued = false;
     bool m_drainQueued = false;
     bool m_settling = false;
-    QEvent *m_passing = nullptr; // the event the guard is handing on itself
+    QEvent *m_passing = nullptr;         // the event the guard is handing on itself
+    std::deque<LetThrough> m_letThrough; // the latest; one may be let go inside another's handler
 };

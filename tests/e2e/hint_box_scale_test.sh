@@ -12,7 +12,7 @@ text_lines() {
     width=$(identify -format '%w' "$1")
     convert "$1" -alpha off -depth 8 txt:- |
         awk -F'[(),: ]+' -v left=$((width / 10)) '
-            NR > 1 && $1 >= left && $4 < 100 && $5 < 100 && $6 < 100 { dark[$2] = 1 }
+            NR > 1 && $1 >= left && $3 < 100 && $4 < 100 && $5 < 100 { dark[$2] = 1 }
             END {
                 for (y in dark) if (y + 0 > last) last = y + 0
                 for (y = 0; y <= last; y++) if (dark[y] && !dark[y - 1]) lines++

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -158,9 +159,18 @@ protected:
         using QWidget::QWidget;
         QStringList *seen = nullptr;
         std::function<void(const QKeyEvent &)> onKey;
+        std::function<void()> onClick;
+        bool ignores = false; // hands every key and click on to its parent, as a label does
 
         bool event(QEvent *event) override
         {
+            if (event->type() == QEvent::MouseButtonRelease) {
+                *seen << u"click@"_s + objectName();
+                if (onClick)
+                    onClick();
+                event->setAccepted(!ignores);
+                return !ignores;
+            }
             if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
                 return QWidget::event(event);
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -169,7 +179,8 @@ protected:
                          objectName();
             if (onKey)
                 onKey(*key);
-            return true;
+            event->setAccepted(!ignores);
+            return !ignores;
         }
     };
 
@@ -178,10 +189,20 @@ protected:
     QWidget window;
     Control *first = new Control(&window);
     Control *second = new Control(&window);
-    KeyRepeatGuard guard{&window, [this](quint32 code) -> std::optional<bool> {
-                             return keysDown.count(QString(QChar(code))) > 0;
-                         }};
+    KeyRepeatGuard guard;
     ulong time = 1000;
+
+    // A release still down waits `giveUpAfter` for its press: so long by default that no test
+    // depends on how fast the machine is.
+    explicit KeyOrder(std::chrono::milliseconds giveUpAfter = std::chrono::hours(1))
+        : guard(
+              &window,
+              [this](quint32 code) -> std::optional<bool> {
+                  return keysDown.count(QString(QChar(code))) > 0;
+              },
+              giveUpAfter)
+    {
+    }
 
     void SetUp() override
     {
@@ -238,6 +259,28 @@ TEST_F(KeyOrder, EachKeyGoesToTheControlThatHasTheFocusWhenItIsHandled)
     EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s, u"+b@second"_s, u"-b@second"_s}));
 }
 
+TEST_F(KeyOrder, EventsQueuedForADialogThatIsGoneGoToTheWindowLeftOrNowhere)
+{
+    auto *dialog = new QWidget(&window, Qt::Dialog);
+    auto *inDialog = new Control(dialog);
+    inDialog->setObjectName(u"inDialog"_s);
+    inDialog->seen = &seen;
+    inDialog->setFocusPolicy(Qt::StrongFocus);
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    inDialog->setFocus();
+    tap(u"a"_s); // its release waits
+    QTest::mouseClick(inDialog, Qt::LeftButton);
+    tap(u"b"_s); // queued for the dialog's control
+    // Closed meanwhile, as a key before these would close it: the click goes with it.
+    delete dialog;
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@inDialog"_s, u"-a@first"_s, u"+b@first"_s, u"-b@first"_s}));
+}
+
 TEST_F(KeyOrder, ARepeatBehindAnotherKeysReleaseIsStillARepeat)
 {
     tap(u"a"_s);
@@ -252,7 +295,24 @@ TEST_F(KeyOrder, ARepeatBehindAnotherKeysReleaseIsStillARepeat)
                                  u"-b@first"_s}));
 }
 
-TEST_F(KeyOrder, AReleaseWhosePressNeverComesStopsWaitingAndLetsTheRestGo)
+TEST_F(KeyOrder, AReleaseWhoseKeyIsStillDownHoldsTheRestBack)
+{
+    // The window system holds a down: the release waits for its next press.
+    keysDown.insert(u"a"_s);
+    send(QEvent::KeyPress, u"a"_s);
+    send(QEvent::KeyRelease, u"a"_s);
+    settle();
+    tap(u"b"_s);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@first"_s}));
+}
+
+class GiveUp : public KeyOrder {
+protected:
+    GiveUp() : KeyOrder(std::chrono::milliseconds(50)) {}
+};
+
+TEST_F(GiveUp, AReleaseWhosePressNeverComesStopsWaitingAndLetsTheRestGo)
 {
     // The window system holds a down, but its next press never reaches the window.
     keysDown.insert(u"a"_s);
@@ -260,8 +320,6 @@ TEST_F(KeyOrder, AReleaseWhosePressNeverComesStopsWaitingAndLetsTheRestGo)
     send(QEvent::KeyRelease, u"a"_s);
     settle();
     tap(u"b"_s);
-    settle();
-    EXPECT_EQ(seen, (QStringList{u"+a@first"_s})) << "waits for the press of a";
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 4; }, 5000));
     EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s, u"+b@first"_s, u"-b@first"_s}));
 }
@@ -277,6 +335,61 @@ TEST_F(KeyOrder, ASecondReleaseOfAKeyHeldDownLeavesOneRelease)
     send(QEvent::KeyRelease, u"a"_s);
     settle();
     EXPECT_EQ(seen, (QStringList{u"+a@first"_s, u"-a@first"_s}));
+}
+
+// A control inside `first` that passes everything on to it; the focus is there.
+class Propagation : public KeyOrder {
+protected:
+    Control *inner = new Control(first);
+
+    void SetUp() override
+    {
+        KeyOrder::SetUp();
+        inner->setObjectName(u"inner"_s);
+        inner->seen = &seen;
+        inner->ignores = true;
+        inner->setFocusPolicy(Qt::StrongFocus);
+        inner->setFocus();
+    }
+};
+
+TEST_F(Propagation, AKeyTheControlPassesOnReachesItsParentOnceAndInOrder)
+{
+    // While the press is handled, its release comes in and has to wait for the repeat decision.
+    inner->onKey = [this](const QKeyEvent &key) {
+        if (key.type() == QEvent::KeyPress) {
+            inner->onKey = nullptr;
+            send(QEvent::KeyRelease, u"a"_s);
+        }
+    };
+    send(QEvent::KeyPress, u"a"_s);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+a@inner"_s, u"+a@first"_s, u"-a@inner"_s, u"-a@first"_s}));
+}
+
+TEST_F(Propagation, AClickTheControlPassesOnReachesItsParentOnceAndInOrder)
+{
+    inner->onClick = [this] {
+        inner->onClick = nullptr;
+        tap(u"b"_s); // typed during the click: its release waits
+    };
+    QTest::mouseClick(inner, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"click@inner"_s, u"+b@inner"_s, u"+b@first"_s, u"click@first"_s,
+                                 u"-b@inner"_s, u"-b@first"_s}));
+}
+
+TEST_F(KeyOrder, AKeySentAgainInTheSameEventObjectWaitsLikeAnyNewKey)
+{
+    // As a key made on the stack of one function lands where the last one was, timestamp 0.
+    QKeyEvent untimed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, u"b"_s);
+    QApplication::sendEvent(first, &untimed);
+    send(QEvent::KeyPress, u"a"_s);
+    send(QEvent::KeyRelease, u"a"_s); // waits for the repeat decision
+    QApplication::sendEvent(first, &untimed);
+    EXPECT_EQ(seen, (QStringList{u"+b@first"_s, u"+a@first"_s}));
+    settle();
+    EXPECT_EQ(seen, (QStringList{u"+b@first"_s, u"+a@first"_s, u"-a@first"_s, u"+b@first"_s}));
 }
 
 } // namespace

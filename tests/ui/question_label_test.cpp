@@ -99,6 +99,49 @@ TEST(QuestionLabel, DrawsTheFittedQuestion)
     EXPECT_EQ(label->grab().toImage(), plain.grab().toImage()) << "a short question";
 }
 
+struct Hostile {
+    const char *name;
+    QString nominative;
+};
+
+void PrintTo(const Hostile &hostile, std::ostream *out)
+{
+    *out << hostile.name;
+}
+
+class HostileQuestion : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileQuestion, IsDrawnAsPlainTextAndKeptWhole)
+{
+    // A nominative is data from a course file: markup in it is drawn as written, never parsed
+    // (an image from /dev/zero would never finish loading).
+    frmHaupt window;
+    const QString asked = u" im Dativ Singular!"_s;
+    const QString question = GetParam().nominative + asked;
+    QuestionLabel *label = static_cast<QuestionLabel *>(window.lblAufgabe);
+    label->setText(question);
+    EXPECT_EQ(label->text(), question);
+    EXPECT_EQ(accessibleName(label), question);
+
+    const QString shown =
+        fittedQuestion(question, label->fontMetrics(), label->contentsRect().width());
+    EXPECT_TRUE(shown.endsWith(asked)) << shown.toStdString();
+    QLabel plain(window.Frame1);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(label->font());
+    plain.setGeometry(label->geometry());
+    plain.setText(shown);
+    EXPECT_EQ(label->grab().toImage(), plain.grab().toImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nominatives, HostileQuestion,
+    ::testing::Values(Hostile{"ShortMarkup", u"<b>rosa</b>"_s},
+                      Hostile{"ImageThatNeverLoads", u"<img src=\"/dev/zero\">"_s.repeated(4)},
+                      Hostile{"ControlCharacters", u"ro\x01\x1b\tsa\x7f"_s},
+                      Hostile{"ThousandCharacters", u"<i>"_s + QString(997, u'w')}),
+    [](const ::testing::TestParamInfo<Hostile> &info) { return std::string(info.param.name); });
+
 TEST(QuestionLabel, EmptyItHasNoNameOfItsOwn)
 {
     // Qt would name it after its frame: the reader would say "Aufgabe:" twice.
