@@ -394,4 +394,37 @@ TEST(BilanzDiagramm, NumbersNoTrainerWritesNeitherHangNorBreakTheChart)
     EXPECT_TRUE(hasColour(chart, runColour));
 }
 
+// The tick marks under the time axis: runs of dark pixels in the row just below it.
+int tickMarks(const QImage &chart)
+{
+    constexpr int plotLeft = 100, plotRight = 1070, belowAxis = 588;
+    int marks = 0;
+    bool inMark = false;
+    for (int x = plotLeft + 1; x < plotRight; ++x) {
+        const bool dark = qGray(chart.pixel(x, belowAxis)) < 0x90;
+        marks += dark && !inMark;
+        inMark = dark;
+    }
+    return marks;
+}
+
+// However far apart the runs lie (a typo in a year can put one centuries away), the time axis
+// gets a few dates, and working them out does not walk every day in between.
+TEST(BilanzDiagramm, TheTimeAxisHasDatesForAnySpanOfTime)
+{
+    for (const char *last : {"08.12.2023", "21.12.2026", "21.12.2173", "31.12.9999"}) {
+        TempFolder folder;
+        folder.write(u"Bilanz.txt"_s,
+                     "| 01.12.2023 |  17:30:00  |     20     |     30    |\r\n| "_ba + last +
+                         " |  17:30:00  |     12     |     15    |\r\n"_ba);
+        const ToolRun result = runIsolated({}, folder.path());
+        ASSERT_EQ(result.exitCode, 0) << last << result.err.toStdString();
+        const QImage chart(folder.filePath(u"verlauf.png"_s));
+        ASSERT_EQ(chart.size(), QSize(1200, 675)) << last;
+        const int marks = tickMarks(chart);
+        EXPECT_GE(marks, 2) << last;
+        EXPECT_LE(marks, 8) << last;
+    }
+}
+
 } // namespace
