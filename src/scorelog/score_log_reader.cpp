@@ -88,9 +88,26 @@ std::optional<QTime> plainTime(const QString &text)
     return QTime(hour, minute, second);
 }
 
+// "02:05:09 PM" and "2:05:09 PM", as a trainer under en_US writes them, read by hand for the
+// same reason; anything else of the kind is left to Qt's parser.
+std::optional<QTime> twelveHourTime(const QString &text)
+{
+    if (text.size() < 10 || text.at(text.size() - 3) != u' ' || text.at(text.size() - 1) != u'M')
+        return std::nullopt;
+    const QChar half = text.at(text.size() - 2);
+    if (half != u'A' && half != u'P')
+        return std::nullopt;
+    const std::optional<QTime> clock = plainTime(text.first(text.size() - 3));
+    if (!clock || clock->hour() < 1 || clock->hour() > 12)
+        return std::nullopt;
+    return QTime(clock->hour() % 12 + (half == u'P' ? 12 : 0), clock->minute(), clock->second());
+}
+
 QTime scoreLogTime(const QString &text)
 {
     if (const std::optional<QTime> time = plainTime(text))
+        return *time;
+    if (const std::optional<QTime> time = twelveHourTime(text))
         return *time;
     for (const QString &format : {u"H:mm:ss"_s, u"h:mm:ss AP"_s, u"H:mm"_s}) {
         const QTime time = QTime::fromString(text, format);
