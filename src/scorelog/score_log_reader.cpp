@@ -145,20 +145,19 @@ constexpr qsizetype lineTailKept = 64 * 1024;
 constexpr qint64 pieceBytes = 64 * 1024;
 
 // Rows come day by day, and a day's runs share their date text: the last few texts are kept
-// with their dates (two trainers of different locales may write one log).
+// with their dates (two trainers of different locales may write one log). A text that is no date
+// is kept too: a trainer under a locale whose date no format reads writes it on every row.
 class DateCache {
 public:
     QDate dateOf(const QString &text)
     {
         for (const Known &entry : m_known) {
-            if (entry.date.isValid() && entry.text == text)
+            if (entry.used && entry.text == text)
                 return entry.date;
         }
         const QDate date = scoreLogDate(text);
-        if (date.isValid()) {
-            m_known[m_next] = {text, date};
-            m_next = (m_next + 1) % m_known.size();
-        }
+        m_known[m_next] = {text, date, true};
+        m_next = (m_next + 1) % m_known.size();
         return date;
     }
 
@@ -166,6 +165,7 @@ private:
     struct Known {
         QString text;
         QDate date;
+        bool used = false;
     };
     std::array<Known, 4> m_known;
     std::size_t m_next = 0;

@@ -171,4 +171,29 @@ TEST(ScoreLogStream, TimesReadAsQtsParserReadsThem)
     }
 }
 
+// A date text is read once and then remembered, whether it is a date or not: repeated, each row
+// still counts or is unreadable as on its own, also when texts of both kinds take turns.
+TEST(ScoreLogStream, RepeatedDateTextsReadTheSameEachTime)
+{
+    const auto line = [](const char *date) -> QByteArray {
+        return "| "_ba + date + " |  14:05:09  |     12     |     15    |\r\n";
+    };
+    QByteArray log;
+    for (const char *date :
+         {"21/12/2023", "21/12/2023", "12/21/23", "21/12/2023", "32.13.2023", "01.02.2024",
+          "32.13.2023", "12/21/23", "gestern", "x", "y", "21/12/2023", "01.02.2024"})
+        log += line(date);
+    const Collected read = readAll(log);
+    std::vector<qint64> lines;
+    std::vector<QDate> dates;
+    for (const ScoreRow &row : read.rows) {
+        lines.push_back(row.line);
+        dates.push_back(row.date);
+    }
+    EXPECT_EQ(lines, (std::vector<qint64>{3, 6, 8, 13}));
+    EXPECT_EQ(dates, (std::vector<QDate>{QDate(2023, 12, 21), QDate(2024, 2, 1),
+                                         QDate(2023, 12, 21), QDate(2024, 2, 1)}));
+    EXPECT_EQ(read.unreadable, (std::vector<qint64>{1, 2, 4, 5, 7, 9, 10, 11, 12}));
+}
+
 } // namespace
