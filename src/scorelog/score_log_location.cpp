@@ -51,8 +51,13 @@ QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &en
 
 bool isSystemProgramFolder(const QString &programFolder)
 {
+    const auto underUsr = [](const QString &folder) {
+        return folder == u"/usr"_s || folder.startsWith(u"/usr/"_s);
+    };
+    // By either name: with a merged /usr, /lib/beugungstraining is /usr/lib/beugungstraining.
     const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
-    return folder == u"/usr"_s || folder.startsWith(u"/usr/"_s);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return underUsr(folder) || (!canonical.isEmpty() && underUsr(canonical));
 }
 
 bool ensureScoreLogFolder(const QString &folder)

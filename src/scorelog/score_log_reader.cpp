@@ -88,9 +88,26 @@ std::optional<QTime> plainTime(const QString &text)
     return QTime(hour, minute, second);
 }
 
+// "02:05:09 PM" and "2:05:09 PM", as a trainer under en_US writes them, read by hand for the
+// same reason; anything else of the kind is left to Qt's parser.
+std::optional<QTime> twelveHourTime(const QString &text)
+{
+    if (text.size() < 10 || text.at(text.size() - 3) != u' ' || text.at(text.size() - 1) != u'M')
+        return std::nullopt;
+    const QChar half = text.at(text.size() - 2);
+    if (half != u'A' && half != u'P')
+        return std::nullopt;
+    const std::optional<QTime> clock = plainTime(text.first(text.size() - 3));
+    if (!clock || clock->hour() < 1 || clock->hour() > 12)
+        return std::nullopt;
+    return QTime(clock->hour() % 12 + (half == u'P' ? 12 : 0), clock->minute(), clock->second());
+}
+
 QTime scoreLogTime(const QString &text)
 {
     if (const std::optional<QTime> time = plainTime(text))
+        return *time;
+    if (const std::optional<QTime> time = twelveHourTime(text))
         return *time;
     for (const QString &format : {u"H:mm:ss"_s, u"h:mm:ss AP"_s, u"H:mm"_s}) {
         const QTime time = QTime::fromString(text, format);
@@ -128,20 +145,19 @@ constexpr qsizetype lineTailKept = 64 * 1024;
 constexpr qint64 pieceBytes = 64 * 1024;
 
 // Rows come day by day, and a day's runs share their date text: the last few texts are kept
-// with their dates (two trainers of different locales may write one log).
+// with their dates (two trainers of different locales may write one log). A text that is no date
+// is kept too: a trainer under a locale whose date no format reads writes it on every row.
 class DateCache {
 public:
     QDate dateOf(const QString &text)
     {
         for (const Known &entry : m_known) {
-            if (entry.date.isValid() && entry.text == text)
+            if (entry.used && entry.text == text)
                 return entry.date;
         }
         const QDate date = scoreLogDate(text);
-        if (date.isValid()) {
-            m_known[m_next] = {text, date};
-            m_next = (m_next + 1) % m_known.size();
-        }
+        m_known[m_next] = {text, date, true};
+        m_next = (m_next + 1) % m_known.size();
         return date;
     }
 
@@ -149,6 +165,7 @@ private:
     struct Known {
         QString text;
         QDate date;
+        bool used = false;
     };
     std::array<Known, 4> m_known;
     std::size_t m_next = 0;

@@ -142,4 +142,58 @@ TEST(ScoreLogStream, PointsMustBeFiniteNumbers)
     EXPECT_EQ(read.rows[0].points, 1e300);
 }
 
+// The times a trainer writes are read by hand, quickly; each must come out as Qt's parser reads
+// it, in 24-hour and 12-hour forms, with and without a leading zero, and near misses too.
+TEST(ScoreLogStream, TimesReadAsQtsParserReadsThem)
+{
+    QStringList texts{u"13:05:09 PM"_s, u"0:05:09 AM"_s,  u"00:05:09 AM"_s, u"02:05:09 pm"_s,
+                      u"2:5:09 PM"_s,   u"02:05:09 XM"_s, u"02:05:09PM"_s,  u"24:00:00"_s,
+                      u"9:60:00"_s,     u"14:05"_s,       u"14:05:09 "_s,   u"x2:05:09 AM"_s};
+    for (int hour = 0; hour < 24; ++hour) {
+        const QTime time(hour, hour * 2 % 60, 59 - hour);
+        for (const QString &format :
+             {u"HH:mm:ss"_s, u"H:mm:ss"_s, u"hh:mm:ss AP"_s, u"h:mm:ss AP"_s})
+            texts << time.toString(format);
+    }
+    QByteArray log;
+    for (const QString &text : texts)
+        log += "| 21.12.2023 |  " + text.toLatin1() + "  |     12     |     15    |\r\n";
+    const Collected read = readAll(log);
+    ASSERT_EQ(read.rows.size(), std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QTime expected;
+        for (const QString &format : {u"H:mm:ss"_s, u"h:mm:ss AP"_s, u"H:mm"_s}) {
+            expected = QTime::fromString(texts.at(i), format);
+            if (expected.isValid())
+                break;
+        }
+        EXPECT_EQ(read.rows.at(std::size_t(i)).time, expected) << texts.at(i).toStdString();
+    }
+}
+
+// A date text is read once and then remembered, whether it is a date or not: repeated, each row
+// still counts or is unreadable as on its own, also when texts of both kinds take turns.
+TEST(ScoreLogStream, RepeatedDateTextsReadTheSameEachTime)
+{
+    const auto line = [](const char *date) -> QByteArray {
+        return "| "_ba + date + " |  14:05:09  |     12     |     15    |\r\n";
+    };
+    QByteArray log;
+    for (const char *date :
+         {"21/12/2023", "21/12/2023", "12/21/23", "21/12/2023", "32.13.2023", "01.02.2024",
+          "32.13.2023", "12/21/23", "gestern", "x", "y", "21/12/2023", "01.02.2024"})
+        log += line(date);
+    const Collected read = readAll(log);
+    std::vector<qint64> lines;
+    std::vector<QDate> dates;
+    for (const ScoreRow &row : read.rows) {
+        lines.push_back(row.line);
+        dates.push_back(row.date);
+    }
+    EXPECT_EQ(lines, (std::vector<qint64>{3, 6, 8, 13}));
+    EXPECT_EQ(dates, (std::vector<QDate>{QDate(2023, 12, 21), QDate(2024, 2, 1),
+                                         QDate(2023, 12, 21), QDate(2024, 2, 1)}));
+    EXPECT_EQ(read.unreadable, (std::vector<qint64>{1, 2, 4, 5, 7, 9, 10, 11, 12}));
+}
+
 } // namespace

@@ -3,6 +3,10 @@
 // the trainer: root's row goes to root's data folder like everyone's.
 #include "scorelog/score_log_location.h"
 
+#include "support/temp_files.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +29,16 @@ TEST(SystemProgramFolder, IsTheTreeUnderUsr)
     };
     for (const auto &[folder, system] : cases)
         EXPECT_EQ(isSystemProgramFolder(folder), system) << folder.toStdString();
+}
+
+// A folder reached through a symbolic link into /usr (a merged /usr's /lib, say) is still /usr's.
+TEST(SystemProgramFolder, IsUnderUsrByWayOfALinkToo)
+{
+    TempFolder folder;
+    ASSERT_TRUE(QFile::link(u"/usr/lib"_s, folder.filePath(u"lib"_s)));
+    EXPECT_TRUE(isSystemProgramFolder(folder.filePath(u"lib"_s)));
+    EXPECT_TRUE(isSystemProgramFolder(folder.filePath(u"lib/../lib"_s)));
+    EXPECT_FALSE(isSystemProgramFolder(folder.path()));
 }
 
 // /usr/lib is a folder that root may write to (and a pupil may not): either way the log goes to

@@ -394,4 +394,98 @@ TEST(BilanzDiagramm, NumbersNoTrainerWritesNeitherHangNorBreakTheChart)
     EXPECT_TRUE(hasColour(chart, runColour));
 }
 
+// The pixels of `colour` in columns [from, to) and rows [top, bottom), and the columns that have
+// any there.
+std::pair<int, int> pixelsOf(const QImage &image, QRgb colour, int from, int to, int top,
+                             int bottom)
+{
+    int pixels = 0, columns = 0;
+    for (int x = from; x < to; ++x) {
+        int here = 0;
+        for (int y = top; y < bottom; ++y)
+            here += image.pixel(x, y) == colour;
+        pixels += here;
+        columns += here > 0;
+    }
+    return {pixels, columns};
+}
+
+// Per pixel column, the pale bar runs from the lowest to the highest rate of the runs the column
+// covers and the line through their mean. Of every eight runs one is high and one low: a year at
+// 25 % between 100 % and 0 %, then one at 50 % between 75 % and 25 %, gives bars over the whole
+// height and a mean line at 31.25 %, then bars from 25 % to 75 % only and a mean line at 50 %.
+// (The first year's runs are summed in short spans that are merged as the log goes on, the
+// second's in the final spans.)
+TEST(BilanzDiagramm, APixelColumnShowsTheLowestHighestAndMeanOfItsRuns)
+{
+    constexpr int runs = 20000;
+    const QByteArray log = longLog(runs, 1440, [](int i) {
+        const int kind = i % 8; // 7 high, 3 low
+        if (i < runs / 2)
+            return std::pair{kind == 7 ? 12 : kind == 3 ? 0 : 3, 12};
+        return std::pair{kind == 7 ? 9 : kind == 3 ? 3 : 6, 12};
+    });
+    TempFolder folder;
+    ASSERT_EQ(runIsolated({folder.write(u"Bilanz.txt"_s, log)}, folder.path()).exitCode, 0);
+    const QImage chart(folder.filePath(u"verlauf.png"_s));
+    ASSERT_EQ(chart.size(), QSize(1200, 675));
+    // The plot runs from y 110 (100 %) to y 585 (0 %); the first year lies left of x 580, the
+    // second right of x 590.
+    const auto yOf = [](double rate) { return int(585 - rate * 4.75); };
+    struct Half {
+        int from, to;
+        double lowest, highest, mean;
+    };
+    for (const Half &half : {Half{160, 560, 0, 100, 31.25}, Half{610, 1010, 25, 75, 50}}) {
+        const int columns = half.to - half.from;
+        const auto pale = [&](double high, double low) {
+            return pixelsOf(chart, rangeColour, half.from, half.to, yOf(high), yOf(low) + 1);
+        };
+        EXPECT_GE(pale(half.highest, half.highest - 8).second, columns * 9 / 10) << half.from;
+        EXPECT_GE(pale(half.lowest + 8, half.lowest).second, columns * 9 / 10) << half.from;
+        EXPECT_EQ(pale(110, half.highest + 3).first, 0) << half.from;
+        EXPECT_EQ(pale(half.lowest - 3, -10).first, 0) << half.from;
+        EXPECT_NEAR(meanHeightOf(chart, runColour, half.from, half.to), yOf(half.mean), 4)
+            << half.from;
+        const auto line = [&](double high, double low) {
+            return pixelsOf(chart, runColour, half.from, half.to, yOf(high), yOf(low) + 1).first;
+        };
+        EXPECT_EQ(line(110, half.mean + 10), 0) << half.from;
+        EXPECT_EQ(line(half.mean - 10, -10), 0) << half.from;
+    }
+}
+
+// The tick marks under the time axis: runs of dark pixels in the row just below it.
+int tickMarks(const QImage &chart)
+{
+    constexpr int plotLeft = 100, plotRight = 1070, belowAxis = 588;
+    int marks = 0;
+    bool inMark = false;
+    for (int x = plotLeft + 1; x < plotRight; ++x) {
+        const bool dark = qGray(chart.pixel(x, belowAxis)) < 0x90;
+        marks += dark && !inMark;
+        inMark = dark;
+    }
+    return marks;
+}
+
+// However far apart the runs lie (a typo in a year can put one centuries away), the time axis
+// gets a few dates, and working them out does not walk every day in between.
+TEST(BilanzDiagramm, TheTimeAxisHasDatesForAnySpanOfTime)
+{
+    for (const char *last : {"08.12.2023", "21.12.2026", "21.12.2173", "31.12.9999"}) {
+        TempFolder folder;
+        folder.write(u"Bilanz.txt"_s,
+                     "| 01.12.2023 |  17:30:00  |     20     |     30    |\r\n| "_ba + last +
+                         " |  17:30:00  |     12     |     15    |\r\n"_ba);
+        const ToolRun result = runIsolated({}, folder.path());
+        ASSERT_EQ(result.exitCode, 0) << last << result.err.toStdString();
+        const QImage chart(folder.filePath(u"verlauf.png"_s));
+        ASSERT_EQ(chart.size(), QSize(1200, 675)) << last;
+        const int marks = tickMarks(chart);
+        EXPECT_GE(marks, 2) << last;
+        EXPECT_LE(marks, 8) << last;
+    }
+}
+
 } // namespace

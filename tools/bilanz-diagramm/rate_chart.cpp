@@ -61,28 +61,41 @@ struct Tick {
     QString label;
 };
 
-// Midnights at a step of days or months, whichever first gives at most maxTicks ticks; a week
-// step starts on Mondays, a month step on the first of the month.
+// Midnights at a step of days, months or years, whichever first gives at most maxTicks ticks; a
+// week step starts on Mondays, a month step on the first of the month. Each step is walked tick
+// by tick and given up past maxTicks, so a log that spans millennia costs no more than one that
+// spans a week.
 std::vector<Tick> dateTicks(qint64 from, qint64 to)
 {
     const QDate firstDay = QDateTime::fromSecsSinceEpoch(from, Qt::UTC).date();
     const QDate lastDay = QDateTime::fromSecsSinceEpoch(to, Qt::UTC).date();
     for (int days : {1, 2, 7, 14}) {
+        if ((lastDay.toJulianDay() - firstDay.toJulianDay()) / days > maxTicks + 1)
+            continue;
         std::vector<Tick> ticks;
-        for (QDate d = firstDay; d <= lastDay; d = d.addDays(1)) {
+        const qint64 late = firstDay.toJulianDay() % days; // day 0 was a Monday
+        for (QDate d = firstDay.addDays(late ? days - late : 0); d <= lastDay;
+             d = d.addDays(days)) {
             const qint64 s = secondsOf(d);
-            if (s >= from && s <= to && d.toJulianDay() % days == 0) // day 0 was a Monday
+            if (s >= from && s <= to)
                 ticks.push_back({s, d.toString(u"dd.MM.yyyy"_s)});
         }
         if (ticks.size() <= maxTicks)
             return ticks;
     }
     const QLocale german(QLocale::German, QLocale::Germany);
-    for (int months : {1, 2, 3, 6, 12, 24, 60, 120}) {
+    const auto monthNumber = [](const QDate &d) { return qint64(d.year()) * 12 + d.month() - 1; };
+    for (int months :
+         {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000, 12000, 24000, 60000}) {
+        if ((monthNumber(lastDay) - monthNumber(firstDay)) / months > maxTicks + 1)
+            continue;
         std::vector<Tick> ticks;
-        for (QDate d(firstDay.year(), firstDay.month(), 1); d <= lastDay; d = d.addMonths(1)) {
+        const QDate firstMonth(firstDay.year(), firstDay.month(), 1);
+        const qint64 late = monthNumber(firstMonth) % months;
+        for (QDate d = firstMonth.addMonths(int(late ? months - late : 0)); d <= lastDay;
+             d = d.addMonths(months)) {
             const qint64 s = secondsOf(d);
-            if (s >= from && (d.year() * 12 + d.month() - 1) % months == 0)
+            if (s >= from)
                 ticks.push_back({s, german.toString(d, months >= 12 ? u"yyyy"_s : u"MMM yyyy"_s)});
         }
         if (ticks.size() <= maxTicks)
