@@ -341,18 +341,35 @@ TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
     }
 }
 
-// A noun listed twice with two genders names both lines and both genders.
+// A noun listed twice with two genders names both lines and both genders, also where the second
+// gender would put it in another set (nomen as a masculine and as a neuter); m/f is offered only
+// for masculine and feminine. A noun of one gender in two declensions (laurus) stays in both.
 TEST(VocabularyList, ANounListedTwiceWithTwoGendersNamesBoth)
 {
-    const CoursePlan plan =
-        planCourse(u"l.txt"_s, u"dux, ducis m.\nrosa, -ae f.\ndux, ducis f.\nrosa, -ae f.\n"_s);
-    ASSERT_EQ(plan.nouns.size(), 2u);
+    const CoursePlan plan = planCourse(u"l.txt"_s, u"dux, ducis m.\n"
+                                                   u"rosa, -ae f.\n"
+                                                   u"dux, ducis f.\n"
+                                                   u"rosa, -ae f.\n"
+                                                   u"nomen, nominis m.\n"
+                                                   u"nomen, nominis n.\n"
+                                                   u"aqua, -ae f.\n"
+                                                   u"aqua, -ae n.\n"
+                                                   u"laurus, -i f.\n"
+                                                   u"laurus, -us f.\n"_s);
     EXPECT_EQ(plan.warnings,
               QStringList({u"Warnung: „dux“ ausgelassen: steht schon in Zeile 1, dort als m, hier "
                            u"als f; hat das Wort beide Geschlechter, dann einmal mit m/f (Datei "
                            u"l.txt, Zeile 3)"_s,
                            u"Warnung: „rosa“ ausgelassen: steht schon in Zeile 2 (Datei l.txt, "
-                           u"Zeile 4)"_s}));
+                           u"Zeile 4)"_s,
+                           u"Warnung: „nomen“ ausgelassen: steht schon in Zeile 5, dort als m, "
+                           u"hier als n (Datei l.txt, Zeile 6)"_s,
+                           u"Warnung: „aqua“ ausgelassen: steht schon in Zeile 7, dort als f, hier "
+                           u"als n (Datei l.txt, Zeile 8)"_s}));
+    std::vector<int> lines;
+    for (const PlacedNoun &noun : plan.nouns)
+        lines.push_back(noun.line);
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 5, 7, 9, 10}));
 }
 
 struct AbbreviationCase {
