@@ -341,6 +341,19 @@ TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
     }
 }
 
+// UTF-16 without its mark is told by its NULs, also where a letter such as Ā (U+0100) has one on
+// the other side; code page 1252 has none.
+TEST(VocabularyList, TellsUtf16WithoutItsMarkByItsNuls)
+{
+    const QString list = u"rex, regis m.\nĀfrica, -ae f.\n"_s;
+    for (const QStringConverter::Encoding encoding :
+         {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(encoding);
+        EXPECT_EQ(vocabularyText(QByteArray(encoder.encode(list))), list);
+    }
+    EXPECT_EQ(vocabularyText("r\xEAx, r\xEAgis m.\n"), u"rêx, rêgis m.\n"_s);
+}
+
 // A noun listed twice with two genders names both lines and both genders, also where the second
 // gender would put it in another set (nomen as a masculine and as a neuter); m/f is offered only
 // for masculine and feminine. A noun of one gender in two declensions (laurus) stays in both.

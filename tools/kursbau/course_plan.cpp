@@ -36,10 +36,12 @@ std::optional<QStringConverter::Encoding> utf16WithoutMark(QByteArrayView bytes)
         evenNul += bytes[i] == '\0';
         oddNul += bytes[i + 1] == '\0';
     }
+    // Mostly Latin letters, so mostly one NUL per pair, on one side; a letter like Ā (U+0100) puts
+    // a NUL on the other.
     const qsizetype pairs = bytes.size() / 2;
-    if (oddNul * 2 > pairs && evenNul == 0)
+    if (oddNul * 2 > pairs && evenNul * 4 < oddNul)
         return QStringConverter::Utf16LE;
-    if (evenNul * 2 > pairs && oddNul == 0)
+    if (evenNul * 2 > pairs && oddNul * 4 < evenNul)
         return QStringConverter::Utf16BE;
     return std::nullopt;
 }
