@@ -305,7 +305,8 @@ TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
                          u"rosa;rosae;f;Rose, Blume\r\n"
                          u"a\u00ebr\ta\u00ebris\tm\tLuft\r\n"
                          u"\"vox\";\"vocis\";\"f\";\"Stimme\"\r\n"
-                         u"nauta;-ae;m.\r\n"_s;
+                         u"nauta;-ae;m.\r\n"
+                         u"lupus\tlupi m.\tWolf; Räuber\r\n"_s;
     auto encoded = [&](QStringConverter::Encoding encoding, bool mark) {
         QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom
                                               : QStringConverter::Flag::Default);
@@ -326,13 +327,11 @@ TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
         SCOPED_TRACE(file.name);
         const CoursePlan plan = planCourse(u"l.txt"_s, vocabularyText(file.bytes));
         EXPECT_EQ(plan.warnings, QStringList()) << plan.warnings.join(u'\n').toStdString();
-        ASSERT_EQ(plan.nouns.size(), 5u);
+        ASSERT_EQ(plan.nouns.size(), 6u);
         const std::pair<const char16_t *, GenderCode> nouns[] = {
-            {u"rex", GenderCode::Masculine},
-            {u"rosa", GenderCode::Feminine},
-            {u"a\u00ebr", GenderCode::Masculine},
-            {u"vox", GenderCode::Feminine},
-            {u"nauta", GenderCode::Masculine}};
+            {u"rex", GenderCode::Masculine},      {u"rosa", GenderCode::Feminine},
+            {u"a\u00ebr", GenderCode::Masculine}, {u"vox", GenderCode::Feminine},
+            {u"nauta", GenderCode::Masculine},    {u"lupus", GenderCode::Masculine}};
         for (std::size_t i = 0; i < plan.nouns.size(); ++i) {
             EXPECT_EQ(plan.nouns[i].entry.nominative, QString::fromUtf16(nouns[i].first));
             EXPECT_EQ(plan.nouns[i].entry.gender, nouns[i].second);
