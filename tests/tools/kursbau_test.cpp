@@ -313,25 +313,33 @@ TEST_F(Kursbau, AWordFileTheTrainerWouldReadAsUtf8IsWrittenAsUtf8)
 }
 
 // The trainer's own load of the files kursbau makes gives back every planned word with its gender
-// and its ten forms: for the bundled course's 473 nouns and for a textbook chapter.
+// and its ten forms: for every one of the bundled course's nouns and for a textbook chapter.
 TEST(CourseRoundTrip, HoldsForTheBundledCoursesNounsAndTheChapter)
 {
     DeclensionSets bundled;
     ASSERT_FALSE(loadIndexFile(courseFolder + u"/Latein.ind"_s, bundled).failure);
     QString bundledList;
+    std::size_t bundledWords = 0;
     for (const DeclensionSet &set : bundled) {
-        for (const WordEntry &word : set.words.entries())
+        for (const WordEntry &word : set.words.entries()) {
             bundledList += word.nominative + u", "_s + word.stem + set.ending(2) + u' ' +
                            genderToken(word.gender) + u'\n';
+            ++bundledWords;
+        }
     }
-    const std::pair<const char *, QString> lists[] = {
-        {"bundled course", bundledList},
-        {"chapter", vocabularyText(readFile(chapter))},
+    const struct {
+        const char *name;
+        QString list;
+        std::size_t nouns;
+    } lists[] = {
+        {"bundled course", bundledList, bundledWords},
+        {"chapter", vocabularyText(readFile(chapter)), 62},
     };
-    for (const auto &[name, list] : lists) {
+    for (const auto &[name, list, nouns] : lists) {
         SCOPED_TRACE(name);
         const CoursePlan plan = planCourse(u"l.txt"_s, list);
-        ASSERT_FALSE(plan.nouns.empty());
+        EXPECT_EQ(plan.warnings, QStringList());
+        ASSERT_EQ(plan.nouns.size(), nouns);
         MemoryFileSource files;
         for (const CourseFile &file : courseFiles(plan, u"l.ind"_s))
             files.put(u"/k/"_s + file.name, file.bytes);
