@@ -305,7 +305,8 @@ TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
                          u"rosa;rosae;f;Rose, Blume\r\n"
                          u"a\u00ebr\ta\u00ebris\tm\tLuft\r\n"
                          u"\"vox\";\"vocis\";\"f\";\"Stimme\"\r\n"
-                         u"nauta;-ae;m.\r\n"_s;
+                         u"nauta;-ae;m.\r\n"
+                         u"lupus\tlupi m.\tWolf; Räuber\r\n"_s;
     auto encoded = [&](QStringConverter::Encoding encoding, bool mark) {
         QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom
                                               : QStringConverter::Flag::Default);
@@ -326,13 +327,11 @@ TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
         SCOPED_TRACE(file.name);
         const CoursePlan plan = planCourse(u"l.txt"_s, vocabularyText(file.bytes));
         EXPECT_EQ(plan.warnings, QStringList()) << plan.warnings.join(u'\n').toStdString();
-        ASSERT_EQ(plan.nouns.size(), 5u);
+        ASSERT_EQ(plan.nouns.size(), 6u);
         const std::pair<const char16_t *, GenderCode> nouns[] = {
-            {u"rex", GenderCode::Masculine},
-            {u"rosa", GenderCode::Feminine},
-            {u"a\u00ebr", GenderCode::Masculine},
-            {u"vox", GenderCode::Feminine},
-            {u"nauta", GenderCode::Masculine}};
+            {u"rex", GenderCode::Masculine},      {u"rosa", GenderCode::Feminine},
+            {u"a\u00ebr", GenderCode::Masculine}, {u"vox", GenderCode::Feminine},
+            {u"nauta", GenderCode::Masculine},    {u"lupus", GenderCode::Masculine}};
         for (std::size_t i = 0; i < plan.nouns.size(); ++i) {
             EXPECT_EQ(plan.nouns[i].entry.nominative, QString::fromUtf16(nouns[i].first));
             EXPECT_EQ(plan.nouns[i].entry.gender, nouns[i].second);
@@ -341,18 +340,48 @@ TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
     }
 }
 
-// A noun listed twice with two genders names both lines and both genders.
+// UTF-16 without its mark is told by its NULs, also where a letter such as Ā (U+0100) has one on
+// the other side; code page 1252 has none.
+TEST(VocabularyList, TellsUtf16WithoutItsMarkByItsNuls)
+{
+    const QString list = u"rex, regis m.\nĀfrica, -ae f.\n"_s;
+    for (const QStringConverter::Encoding encoding :
+         {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(encoding);
+        EXPECT_EQ(vocabularyText(QByteArray(encoder.encode(list))), list);
+    }
+    EXPECT_EQ(vocabularyText("r\xEAx, r\xEAgis m.\n"), u"rêx, rêgis m.\n"_s);
+}
+
+// A noun listed twice with two genders names both lines and both genders, also where the second
+// gender would put it in another set (nomen as a masculine and as a neuter); m/f is offered only
+// for masculine and feminine. A noun of one gender in two declensions (laurus) stays in both.
 TEST(VocabularyList, ANounListedTwiceWithTwoGendersNamesBoth)
 {
-    const CoursePlan plan =
-        planCourse(u"l.txt"_s, u"dux, ducis m.\nrosa, -ae f.\ndux, ducis f.\nrosa, -ae f.\n"_s);
-    ASSERT_EQ(plan.nouns.size(), 2u);
+    const CoursePlan plan = planCourse(u"l.txt"_s, u"dux, ducis m.\n"
+                                                   u"rosa, -ae f.\n"
+                                                   u"dux, ducis f.\n"
+                                                   u"rosa, -ae f.\n"
+                                                   u"nomen, nominis m.\n"
+                                                   u"nomen, nominis n.\n"
+                                                   u"aqua, -ae f.\n"
+                                                   u"aqua, -ae n.\n"
+                                                   u"laurus, -i f.\n"
+                                                   u"laurus, -us f.\n"_s);
     EXPECT_EQ(plan.warnings,
               QStringList({u"Warnung: „dux“ ausgelassen: steht schon in Zeile 1, dort als m, hier "
                            u"als f; hat das Wort beide Geschlechter, dann einmal mit m/f (Datei "
                            u"l.txt, Zeile 3)"_s,
                            u"Warnung: „rosa“ ausgelassen: steht schon in Zeile 2 (Datei l.txt, "
-                           u"Zeile 4)"_s}));
+                           u"Zeile 4)"_s,
+                           u"Warnung: „nomen“ ausgelassen: steht schon in Zeile 5, dort als m, "
+                           u"hier als n (Datei l.txt, Zeile 6)"_s,
+                           u"Warnung: „aqua“ ausgelassen: steht schon in Zeile 7, dort als f, hier "
+                           u"als n (Datei l.txt, Zeile 8)"_s}));
+    std::vector<int> lines;
+    for (const PlacedNoun &noun : plan.nouns)
+        lines.push_back(noun.line);
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 5, 7, 9, 10}));
 }
 
 struct AbbreviationCase {

@@ -11,6 +11,7 @@
 #include "drill/expected_form.h"
 #include "kursbau/course_files.h"
 #include "kursbau/course_plan.h"
+#include "kursbau/course_writer.h"
 #include "tools/shared/course_text.h"
 
 #include <QDir>
@@ -312,25 +313,33 @@ TEST_F(Kursbau, AWordFileTheTrainerWouldReadAsUtf8IsWrittenAsUtf8)
 }
 
 // The trainer's own load of the files kursbau makes gives back every planned word with its gender
-// and its ten forms: for the bundled course's 473 nouns and for a textbook chapter.
+// and its ten forms: for every one of the bundled course's nouns and for a textbook chapter.
 TEST(CourseRoundTrip, HoldsForTheBundledCoursesNounsAndTheChapter)
 {
     DeclensionSets bundled;
     ASSERT_FALSE(loadIndexFile(courseFolder + u"/Latein.ind"_s, bundled).failure);
     QString bundledList;
+    std::size_t bundledWords = 0;
     for (const DeclensionSet &set : bundled) {
-        for (const WordEntry &word : set.words.entries())
+        for (const WordEntry &word : set.words.entries()) {
             bundledList += word.nominative + u", "_s + word.stem + set.ending(2) + u' ' +
                            genderToken(word.gender) + u'\n';
+            ++bundledWords;
+        }
     }
-    const std::pair<const char *, QString> lists[] = {
-        {"bundled course", bundledList},
-        {"chapter", vocabularyText(readFile(chapter))},
+    const struct {
+        const char *name;
+        QString list;
+        std::size_t nouns;
+    } lists[] = {
+        {"bundled course", bundledList, bundledWords},
+        {"chapter", vocabularyText(readFile(chapter)), 62},
     };
-    for (const auto &[name, list] : lists) {
+    for (const auto &[name, list, nouns] : lists) {
         SCOPED_TRACE(name);
         const CoursePlan plan = planCourse(u"l.txt"_s, list);
-        ASSERT_FALSE(plan.nouns.empty());
+        EXPECT_EQ(plan.warnings, QStringList());
+        ASSERT_EQ(plan.nouns.size(), nouns);
         MemoryFileSource files;
         for (const CourseFile &file : courseFiles(plan, u"l.ind"_s))
             files.put(u"/k/"_s + file.name, file.bytes);
@@ -409,6 +418,62 @@ TEST(CourseRoundTrip, FindsEveryWayTheTrainerWouldReadTheCourseOtherwise)
         EXPECT_TRUE(difference->contains(QString::fromUtf16(c.named)))
             << c.what << ": " << difference->toStdString();
     }
+}
+
+// A course the trainer would read otherwise than planned is never put in place: here a nominative
+// with a blank at its end, which no list line gives and the trainer's reader drops. The earlier
+// course stays as it was and no staging folder is left behind.
+TEST_F(Kursbau, ACourseTheTrainerReadsOtherwiseIsNeverPutInPlace)
+{
+    const CoursePlan earlier = planCourse(u"l.txt"_s, u"rosa, -ae f.\n"_s);
+    ASSERT_EQ(writeCourse(earlier, folder.filePath(u"k"_s), u"l.ind"_s), std::nullopt);
+    const QStringList names = QDir(folder.filePath(u"k"_s)).entryList(QDir::Files | QDir::Hidden);
+    std::map<QString, QByteArray> bytes;
+    for (const QString &name : names)
+        bytes[name] = folder.read(u"k/"_s + name);
+
+    CoursePlan damaged = planCourse(u"l.txt"_s, u"via, -ae f.\nrex, regis m.\n"_s);
+    ASSERT_EQ(damaged.nouns.size(), 2u);
+    damaged.nouns[0].entry.nominative = u"via "_s;
+    const std::optional<QString> refused =
+        writeCourse(damaged, folder.filePath(u"k"_s), u"l.ind"_s);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(
+        refused->startsWith(u"Fehler: Der geschriebene Kurs ist nicht der geplante: der "
+                            u"Trainer liest im Satz „a-Deklination“ „via“ (f) statt „via “ (f)"_s))
+        << refused->toStdString();
+    EXPECT_TRUE(refused->endsWith(u"Nichts wurde geschrieben."_s)) << refused->toStdString();
+    EXPECT_EQ(QDir(folder.filePath(u"k"_s)).entryList(QDir::Files | QDir::Hidden), names);
+    for (const auto &[name, content] : bytes)
+        EXPECT_EQ(folder.read(u"k/"_s + name), content) << name.toStdString();
+    EXPECT_EQ(
+        QDir(folder.filePath(u"k"_s)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
+// A new file goes only to a free name: a file or a link that is there, also one that appeared
+// after the folder was checked, is never replaced.
+TEST_F(Kursbau, ANewFileNeverReplacesWhatAppearedAtItsName)
+{
+    folder.write(u"neu"_s, "kursbau");
+    folder.write(u"fremd"_s, "jemand anders");
+    ASSERT_TRUE(QFile::link(folder.filePath(u"ziel-fehlt"_s), folder.filePath(u"link"_s)));
+    for (const char16_t *taken : {u"fremd", u"link"}) {
+        std::error_code failure;
+        EXPECT_FALSE(moveToFreeName(folder.filePath(u"neu"_s),
+                                    folder.filePath(QString::fromUtf16(taken)), failure));
+        EXPECT_EQ(failure, std::errc::file_exists);
+    }
+    EXPECT_EQ(folder.read(u"fremd"_s), "jemand anders");
+    EXPECT_EQ(QFileInfo(folder.filePath(u"link"_s)).symLinkTarget(),
+              folder.filePath(u"ziel-fehlt"_s));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"ziel-fehlt"_s)));
+
+    std::error_code failure;
+    EXPECT_TRUE(moveToFreeName(folder.filePath(u"neu"_s), folder.filePath(u"frei"_s), failure));
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(folder.read(u"frei"_s), "kursbau");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"neu"_s)));
 }
 
 TEST_F(Kursbau, WarningsNameFileAndLineAndGiveExitCodeTwo)

@@ -36,10 +36,12 @@ std::optional<QStringConverter::Encoding> utf16WithoutMark(QByteArrayView bytes)
         evenNul += bytes[i] == '\0';
         oddNul += bytes[i + 1] == '\0';
     }
+    // Mostly Latin letters, so mostly one NUL per pair, on one side; a letter like Ā (U+0100) puts
+    // a NUL on the other.
     const qsizetype pairs = bytes.size() / 2;
-    if (oddNul * 2 > pairs && evenNul == 0)
+    if (oddNul * 2 > pairs && evenNul * 4 < oddNul)
         return QStringConverter::Utf16LE;
-    if (evenNul * 2 > pairs && oddNul == 0)
+    if (evenNul * 2 > pairs && oddNul * 4 < evenNul)
         return QStringConverter::Utf16BE;
     return std::nullopt;
 }
@@ -88,6 +90,8 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
     const QList<QStringView> lines = textLines(text);
     // Per set: each nominative's first line with its gender, and how many words it holds.
     std::array<QHash<QString, std::pair<int, GenderCode>>, courseSetCount> firstLines;
+    // ... and over all sets, each nominative's first placed line.
+    QHash<QString, std::pair<int, GenderCode>> firstOfAnySet;
     const qsizetype longest = LoadLimits{}.itemLength;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i + 1);
@@ -124,13 +128,27 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
         }
         const CourseSetInfo &info = courseSetInfo(placement.set);
         auto &seen = firstLines.at(static_cast<std::size_t>(placement.set));
-        if (const auto first = seen.constFind(entry->nominative); first != seen.cend()) {
-            const auto [firstLine, firstGender] = first.value();
+        // The same noun again, in its set or, with another gender, in another one (nomen,
+        // nominis m. goes with the masculines, nomen, nominis n. with the neuters). With the same
+        // gender in another set it is a homonym of another declension.
+        std::optional<std::pair<int, GenderCode>> first;
+        if (const auto inSet = seen.constFind(entry->nominative); inSet != seen.cend())
+            first = inSet.value();
+        else if (const auto elsewhere = firstOfAnySet.constFind(entry->nominative);
+                 elsewhere != firstOfAnySet.cend() && elsewhere.value().second != entry->gender)
+            first = elsewhere.value();
+        if (first) {
+            const auto [firstLine, firstGender] = *first;
             QString twice = u" ausgelassen: steht schon in Zeile "_s + QString::number(firstLine);
-            if (firstGender != entry->gender)
+            if (firstGender != entry->gender) {
                 twice += u", dort als "_s + genderToken(firstGender) + u", hier als "_s +
-                         genderToken(entry->gender) +
-                         u"; hat das Wort beide Geschlechter, dann einmal mit m/f"_s;
+                         genderToken(entry->gender);
+                auto mOrF = [](GenderCode g) {
+                    return g == GenderCode::Masculine || g == GenderCode::Feminine;
+                };
+                if (mOrF(firstGender) && mOrF(entry->gender))
+                    twice += u"; hat das Wort beide Geschlechter, dann einmal mit m/f"_s;
+            }
             plan.warnings << u"Warnung: "_s + quoted(entry->nominative) + twice + where();
             continue;
         }
@@ -143,6 +161,8 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
             continue;
         }
         seen.insert(entry->nominative, {lineNumber, entry->gender});
+        if (!firstOfAnySet.contains(entry->nominative))
+            firstOfAnySet.insert(entry->nominative, {lineNumber, entry->gender});
         plan.nouns.push_back({lineNumber, *entry, placement});
         QString genitive = entry->genitive;
         if (entry->genitiveCompleted())

@@ -121,7 +121,7 @@ public:
         for (int attempt = 0; attempt < 16; ++attempt) {
             const QString name =
                 u".kursbau-"_s + QString::number(QRandomGenerator::global()->generate64(), 36);
-            if (m_dir.mkdir(name)) {
+            if (makeOwnFolder(name)) {
                 m_path = m_dir.filePath(name);
                 return true;
             }
@@ -147,6 +147,26 @@ public:
     }
 
     QString filePath(const QString &name) const { return QDir(m_path).filePath(name); }
+
+    // Puts the staged file `name` where no file was, never over one that has appeared since the
+    // folder was checked.
+    bool placeNew(const QString &name, QString &error)
+    {
+        std::error_code failure;
+        if (moveToFreeName(filePath(name), m_dir.filePath(name), failure)) {
+            m_names.removeOne(name);
+            return true;
+        }
+        if (failure == std::errc::file_exists)
+            error = u"Fehler: "_s + m_dir.filePath(name) +
+                    u" ist entstanden, während kursbau schrieb; kursbau überschreibt die Datei "
+                    u"nicht."_s;
+        else
+            error = u"Fehler: Die Datei "_s + m_dir.filePath(name) +
+                    u" kann nicht an ihren Platz gebracht werden: "_s +
+                    QString::fromLocal8Bit(failure.message()) + u'.';
+        return false;
+    }
 
     // Moves the staged file `name` over its place; replaces the target in one step, on Windows
     // too (unlike QFile::rename).
@@ -177,6 +197,17 @@ public:
     }
 
 private:
+    bool makeOwnFolder(const QString &name)
+    {
+#ifdef Q_OS_UNIX
+        // Only the user may put or swap files in it between the check and the move.
+        return m_dir.mkdir(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#else
+        // On Windows a moved file keeps the access rules of the folder it was made in.
+        return m_dir.mkdir(name);
+#endif
+    }
+
     QDir m_dir;
     QString m_path;
     QStringList m_names; // staged and not yet moved
@@ -201,6 +232,30 @@ void rollBack(const QDir &dir, const std::vector<CourseFile> &files, std::size_t
 }
 
 } // namespace
+
+bool moveToFreeName(const QString &from, const QString &to, std::error_code &failure)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = from.toStdU16String();
+    const fs::path target = to.toStdU16String();
+    // A hard link fails when the name is taken, in one step.
+    fs::create_hard_link(source, target, failure);
+    if (!failure) {
+        std::error_code ignored;
+        fs::remove(source, ignored);
+        return true;
+    }
+    if (failure == std::errc::file_exists)
+        return false;
+    // A file system without hard links (FAT, some network shares): a check just before the move.
+    std::error_code unseen; // not found is an error to some libraries, and the answer here
+    if (fs::symlink_status(target, unseen).type() != fs::file_type::not_found) {
+        failure = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    fs::rename(source, target, failure);
+    return !failure;
+}
 
 std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder,
                                    const QString &indexName)
@@ -288,7 +343,10 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
     if (!staging.write(recordName, files.front().bytes, error))
         return error;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!staging.moveIntoPlace(files[i].name, error)) {
+        // Only the files that were there, and kursbau's own record, are replaced.
+        const QString &name = files[i].name;
+        const bool replaces = before.contains(name) || name == recordName;
+        if (!(replaces ? staging.moveIntoPlace(name, error) : staging.placeNew(name, error))) {
             rollBack(dir, files, i, before);
             return error + u" Der Ordner ist wieder, wie er war."_s;
         }

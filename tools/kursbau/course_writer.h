@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <system_error>
 
 // Writes the index file `indexName` and the files of every set that got words into `folder`
 // (created when missing), in code page 1252 with CR LF, the bundled course's layout. A file that
@@ -16,6 +17,10 @@
 // the folder as it was. The record of what was written is the file ".kursbau" in the folder.
 std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder,
                                    const QString &indexName);
+
+// Moves the file `from` to the name `to`, which must be free: a file or link there, also one that
+// appears meanwhile, is never replaced; then `failure` is file_exists. False on any failure.
+bool moveToFreeName(const QString &from, const QString &to, std::error_code &failure);
 
 // The name of that record.
 inline constexpr char16_t writtenFilesRecord[] = u".kursbau";

@@ -188,15 +188,10 @@ VocabularyLine readVocabularyLine(QStringView line)
 
     QString nominative;
     QList<QStringView> rest;
-    QString genitiveCell; // a cell's words, joined
     if (const std::optional<QList<QStringView>> cells = exportCells(text)) {
         nominative = withoutLengthMarks(cells->at(0).toString());
-        QStringList parts;
-        for (QStringView word : words(cells->at(1)))
-            parts << word.toString();
-        genitiveCell = parts.join(u' ');
-        rest << genitiveCell;
-        rest << words(cells->at(2));
+        // The genitive's cell may hold the gender too ("regis m."), as a dictionary line does.
+        rest << words(cells->at(1)) << words(cells->at(2));
     } else {
         const qsizetype comma = text.indexOf(u',');
         if (comma < 0)
@@ -208,7 +203,7 @@ VocabularyLine readVocabularyLine(QStringView line)
     }
     if (!isSingleWord(nominative))
         return LineProblem{u"Nominativ "_s + quoted(nominative) + u" ist kein einzelnes Wort"_s};
-    if (rest.isEmpty() || rest.constFirst().isEmpty())
+    if (rest.isEmpty())
         return LineProblem{u"kein Genitiv bei "_s + quoted(nominative)};
     QString written = withoutLengthMarks(rest.at(0).toString());
     const bool abbreviated = written.startsWith(u'-') || written.startsWith(u'–');
