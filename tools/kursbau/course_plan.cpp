@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course_plan.h"
 
+#include "data/code_page_1252.h"
 #include "tools/shared/course_text.h"
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Through the project's converter, which Windows has too (its Qt knows no "windows-1252").
 bool fitsCodePage1252(const QString &text)
 {
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(text);
-    return !encoder.hasError() && !bytes.contains('?');
+    return !text.contains(u'?') && decodeCodePage1252(encodeCodePage1252(text)) == text;
 }
 
 } // namespace
