@@ -11,6 +11,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=$repo/build/windows
 build=$out/build
+mkdir -p "$out"
 jobs=${JOBS:-$(nproc)}
 log() { echo "windows: $*" >&2; }
 
@@ -21,8 +22,8 @@ log "Qt for Windows in $qt ($((SECONDS - start)) s)"
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DBEUGUNG_BUILD_BENCH=OFF -DBEUGUNG_BUILD_TESTS=ON >"$out-configure.log" 2>&1 \
-    || { cat "$out-configure.log" >&2; exit 1; }
+    -DBEUGUNG_BUILD_BENCH=OFF -DBEUGUNG_BUILD_TESTS=ON >"$out/configure.log" 2>&1 \
+    || { cat "$out/configure.log" >&2; exit 1; }
 [[ ${1:-} == --configure-only ]] && exit 0
 
 programs=(beugungstraining deklinationstabelle bilanz-diagramm kursbau)

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QSocketNotifier> // a member on POSIX, unused here
 #include <atomic>
 #include <cstdlib>
 #include <mutex>

@@ -12,6 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+#ifndef ERROR_DISK_QUOTA_EXCEEDED // not in MinGW's headers
+constexpr DWORD ERROR_DISK_QUOTA_EXCEEDED = 1295;
+#endif
+
 // Written out here rather than taken from FormatMessage, whose text follows the language of the
 // Windows installation.
 QString systemReason(int error, const QString &path)

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 // Below windows.h, which they need.
 #include <aclapi.h>

@@ -26,7 +26,9 @@ setup=$E2E_TMP/setup.exe
 cp "$BEUGUNG_WINDOWS_SETUP" "$setup"
 chmod 644 "$setup"
 
-as_user() { "${RUN_AS[@]}" env HOME="$WINE_HOME" BEUGUNG_WINEPREFIX="$WINEPREFIX" "$@"; }
+as_user() {
+    "${RUN_AS[@]}" env HOME="$WINE_HOME" BEUGUNG_WINEPREFIX="$WINEPREFIX" WINEPREFIX="$WINEPREFIX" "$@"
+}
 
 start_wine_display
 step "a wine prefix of $user's own"
