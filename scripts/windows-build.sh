@@ -22,7 +22,8 @@ log "Qt for Windows in $qt ($((SECONDS - start)) s)"
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DBEUGUNG_BUILD_BENCH=OFF -DBEUGUNG_BUILD_TESTS=ON >"$out/configure.log" 2>&1 \
+    -DBEUGUNG_BUILD_BENCH=OFF -DBEUGUNG_BUILD_TESTS=ON \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$repo/scripts/windows-wine.sh" >"$out/configure.log" 2>&1 \
     || { cat "$out/configure.log" >&2; exit 1; }
 [[ ${1:-} == --configure-only ]] && exit 0
 

@@ -2,8 +2,8 @@
 // The Windows half of durable_append.cpp: the same contract with the Windows calls. A row is one
 // WriteFile at the end of the file under LockFileEx, FlushFileBuffers makes it durable, and a new
 // file is written under a temporary name and moved into place whole, never over another file.
-#include "scorelog/durable_append.h"
 #include "scorelog/durable_append_windows.h"
+#include "scorelog/durable_append.h"
 #include "scorelog/file_system_name.h"
 
 #include <QDir>
@@ -11,8 +11,8 @@
 #include <atomic>
 #include <optional>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <io.h>
@@ -277,8 +277,7 @@ bool ownedByProcessUser(HANDLE handle)
     if (!self.user.empty())
         owned = ::EqualSid(owner, reinterpret_cast<const TOKEN_USER *>(self.user.data())->User.Sid);
     if (!owned && !self.owner.empty())
-        owned = ::EqualSid(owner,
-                           reinterpret_cast<const TOKEN_OWNER *>(self.owner.data())->Owner);
+        owned = ::EqualSid(owner, reinterpret_cast<const TOKEN_OWNER *>(self.owner.data())->Owner);
     ::LocalFree(descriptor);
     return owned;
 }
@@ -287,21 +286,20 @@ bool ownedByProcessUser(HANDLE handle)
 // leads to both belong to the user: another user's link could aim the row at a file of theirs.
 std::optional<AppendFailure> checkLink(const std::wstring &path)
 {
-    const HANDLE link = ::CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                      nullptr);
+    const HANDLE link = ::CreateFileW(
+        path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (link == INVALID_HANDLE_VALUE)
         return failed(::GetLastError()).failure;
     const bool linkOwned = ownedByProcessUser(link);
     ::CloseHandle(link);
     if (!linkOwned)
         return notRegularFile(foreignLink);
-    const HANDLE target = ::CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                        nullptr);
+    const HANDLE target =
+        ::CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (target == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -384,15 +382,14 @@ std::atomic<unsigned> temporaryNameCounter{0};
 std::wstring temporaryNameBeside(const std::wstring &path)
 {
     const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    return folderOf(path) + L"\\." + name + L'.' + std::to_wstring(::GetCurrentProcessId()) +
-           L'-' + std::to_wstring(::GetTickCount64()) + L'-' +
+    return folderOf(path) + L"\\." + name + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-' +
+           std::to_wstring(::GetTickCount64()) + L'-' +
            std::to_wstring(temporaryNameCounter.fetch_add(1));
 }
 
 // The new file is written under a temporary name and moved into place whole. The move never
 // replaces: when another trainer was first, its file gets our row.
-Attempt createWhole(const std::wstring &path, const QByteArray &bytes,
-                    const FileSystemCalls &calls)
+Attempt createWhole(const std::wstring &path, const QByteArray &bytes, const FileSystemCalls &calls)
 {
     std::wstring temporary;
     OpenFile file;

@@ -21,15 +21,13 @@ namespace {
 // access lists are what decides (QFileInfo::isWritable does not read them by default).
 bool canCreateFileIn(const QString &folder)
 {
-    const std::wstring probe =
-        QDir::toNativeSeparators(folder + u"/.beugungstraining-probe-"_s +
-                                 QString::number(::GetCurrentProcessId()) + u'-' +
-                                 QString::number(::GetTickCount64()))
-            .toStdWString();
-    const HANDLE handle = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY |
-                                            FILE_FLAG_DELETE_ON_CLOSE,
-                                        nullptr);
+    const std::wstring probe = QDir::toNativeSeparators(folder + u"/.beugungstraining-probe-"_s +
+                                                        QString::number(::GetCurrentProcessId()) +
+                                                        u'-' + QString::number(::GetTickCount64()))
+                                   .toStdWString();
+    const HANDLE handle = ::CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     ::CloseHandle(handle);
@@ -39,10 +37,9 @@ bool canCreateFileIn(const QString &folder)
 bool canAppendTo(const QString &file)
 {
     const std::wstring path = QDir::toNativeSeparators(file).toStdWString();
-    const HANDLE handle =
-        ::CreateFileW(path.c_str(), FILE_APPEND_DATA,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     ::CloseHandle(handle);
@@ -76,9 +73,9 @@ QString userScoreLogFolder(const QProcessEnvironment &environment)
 QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &environment)
 {
     const QString existing = programFolder + u'/' + scoreLogFileName;
-    const bool programFolderServes = QFileInfo(programFolder).isDir() &&
-                                     (canCreateFileIn(programFolder) ||
-                                      (QFileInfo(existing).isFile() && canAppendTo(existing)));
+    const bool programFolderServes =
+        QFileInfo(programFolder).isDir() &&
+        (canCreateFileIn(programFolder) || (QFileInfo(existing).isFile() && canAppendTo(existing)));
     if (programFolderServes)
         return existing;
     return userScoreLogFolder(environment) + u'/' + scoreLogFileName;

@@ -22,7 +22,7 @@ wine_cleanup() {
     if [[ -n ${APP_PID:-} ]] && kill -0 "$APP_PID" 2>/dev/null; then
         kill "$APP_PID" 2>/dev/null || true
     fi
-    WINEPREFIX=${WINEPREFIX:-} "${RUN_AS[@]}" wineserver -k 2>/dev/null || true
+    "${RUN_AS[@]}" env WINEPREFIX="${WINEPREFIX:-$BEUGUNG_WINEPREFIX}" wineserver -k 2>/dev/null || true
     cleanup
 }
 trap wine_cleanup EXIT
