@@ -25,6 +25,7 @@ export BEUGUNG_WINDOWS_SETUP=$out/Beugungstraining-$version-setup.exe
 BEUGUNG_WINE_PATH=$(sed -n 's/^BEUGUNG_WINE_PATH:INTERNAL=//p' "$build/CMakeCache.txt")
 export BEUGUNG_WINE_PATH
 
+linux_only=$(grep -v '^#' "$repo/tests/windows/linux_only_tests.txt" | grep . | paste -sd '|')
 # The suites first, with one wineserver kept for all of them: without it every test program
 # starts its own (3 s).
 status=0
@@ -32,10 +33,13 @@ status=0
     export WINEPREFIX=$BEUGUNG_WINEPREFIX
     wineserver -p 2>/dev/null || true # or already there
     trap 'wineserver -k 2>/dev/null || true' EXIT
-    # The first program of a session starts wine's services, which would inherit the output
-    # pipes of whichever test came first and keep ctest waiting for their end: started here.
+    # The first program of a session starts wine's services, and the first GUI program its
+    # desktop process; both would inherit the output pipes of whichever test came first and
+    # keep ctest waiting for their end: started here.
     "$repo/scripts/windows-wine.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE windows-e2e
+    "$repo/scripts/windows-wine.sh" "$build/programm/beugungstraining.exe" --version \
+        </dev/null >/dev/null 2>&1 || true
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE windows-e2e -E "$linux_only"
 ) || status=$?
 WINEPREFIX=$BEUGUNG_WINEPREFIX wineserver -w 2>/dev/null || true
 # Then the packages, one at a time: each starts wine on a display of its own, which a wineserver
