@@ -3,7 +3,8 @@
 # Cross-builds Qt 6.4.2 (Core, Gui, Widgets, the qwindows platform plugin, the windowsvista style)
 # for 64-bit Windows from Debian's qt6-base source package, once, into a cache outside the
 # repository; compiles Qt's German strings from the qt6-translations source package beside it.
-# Prints the cache's folder. BEUGUNGSTRAINING_QT_WINDOWS names another cache folder.
+# Prints the cache's folder. BEUGUNGSTRAINING_QT_WINDOWS names another cache folder. With
+# --cached it only tells whether that Qt is there.
 # JOBS sets the build's parallelism (default: all cores).
 set -euo pipefail
 
@@ -17,6 +18,8 @@ if [[ -f $stamp ]]; then
     echo "$cache"
     exit 0
 fi
+# --cached: only whether the cache holds a finished Qt (status 1 when not); builds nothing.
+[[ ${1:-} == --cached ]] && exit 1
 
 work=$cache.work
 mkdir -p "$work" "$work/logs"
