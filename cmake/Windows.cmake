@@ -51,3 +51,21 @@ foreach(path IN LISTS BEUGUNG_MINGW_RUNTIME_DIRS_LIST)
 endforeach()
 list(REMOVE_DUPLICATES beugung_wine_path)
 set(BEUGUNG_WINE_PATH ${beugung_wine_path} CACHE INTERNAL "DLL folders for wine")
+
+# The trainer's icon in the Explorer, the Start menu and on .ind files: the window's icons as
+# one .ico, made at build time from the PNGs.
+enable_language(RC)
+find_program(BEUGUNG_CONVERT NAMES convert-im6.q16 convert REQUIRED) # Debian's ImageMagick
+set(beugung_icons ${PROJECT_SOURCE_DIR}/packaging/icons)
+set(beugung_ico ${PROJECT_BINARY_DIR}/beugungstraining.ico)
+add_custom_command(OUTPUT ${beugung_ico}
+  COMMAND ${BEUGUNG_CONVERT} ${beugung_icons}/beugungstraining-16.png
+          ${beugung_icons}/beugungstraining-32.png ${beugung_icons}/beugungstraining-48.png
+          ${beugung_icons}/beugungstraining-128.png ${beugung_ico}
+  DEPENDS ${beugung_icons}/beugungstraining-16.png ${beugung_icons}/beugungstraining-32.png
+          ${beugung_icons}/beugungstraining-48.png ${beugung_icons}/beugungstraining-128.png)
+file(WRITE ${PROJECT_BINARY_DIR}/beugungstraining.rc
+     "1 ICON \"${beugung_ico}\"\n")
+add_custom_target(beugungstraining_icon DEPENDS ${beugung_ico})
+add_dependencies(beugungstraining beugungstraining_icon)
+target_sources(beugungstraining PRIVATE ${PROJECT_BINARY_DIR}/beugungstraining.rc)

@@ -24,7 +24,7 @@ fi
 # host Qt tools (lrelease), NSIS and zip for the packages, wine with Xvfb and xdotool to test them.
 if [[ "${1:-}" == "--windows" ]]; then
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 ninja-build
-               qt6-l10n-tools googletest nsis zip unzip wine wine64 xvfb xdotool x11-xkb-utils
+               qt6-l10n-tools googletest nsis zip unzip imagemagick wine wine64 xvfb xdotool x11-xkb-utils
                fonts-liberation fonts-wine locales)
 fi
 # `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.

@@ -16,7 +16,8 @@ OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Beugungstraining"
 BrandingText "Beugungstraining ${VERSION}"
 
-!define MUI_FINISHPAGE_RUN "$INSTDIR\beugungstraining.exe"
+; No "start now" on the last page: the trainer would run with the installer's administrator
+; rights and keep its score log in the program folder.
 !insertmacro MUI_PAGE_LICENSE "${SOURCE}\LICENSE"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
