@@ -72,7 +72,10 @@ files=$out/uninstall-files.nsh
     find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
 ) >"$files"
 setup=$out/$name-setup.exe
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE="$stage" -DFILES="$files" \
+version4=$version
+while [[ $(tr -cd . <<<"$version4" | wc -c) -lt 3 ]]; do version4+=.0; done
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$version4" -DSOURCE="$stage" \
+    -DFILES="$files" \
     -DOUTFILE="$setup" "$repo/packaging/windows/installer.nsi" >"$out/makensis.log" 2>&1 \
     || { cat "$out/makensis.log" >&2; exit 1; }
 log "$(du -h "$setup" | cut -f1) $setup"

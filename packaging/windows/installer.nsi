@@ -1,7 +1,7 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The installer of Beugungstraining for Windows: per machine into C:\Program Files\Beugungstraining,
 ; a Start-menu entry, .ind files opening in the trainer, an uninstaller that leaves every score log.
-; scripts/windows-build.sh passes VERSION, SOURCE (the portable program folder), FILES (the
+; scripts/windows-build.sh passes VERSION (and VERSION4, the same with four numbers), SOURCE (the portable program folder), FILES (the
 ; uninstaller's list of the files it installed) and OUTFILE.
 Unicode true
 ; A 64-bit installer: the 32-bit one would write into the 32-bit views of the registry and folders.
@@ -15,6 +15,14 @@ Name "Beugungstraining ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Beugungstraining"
 BrandingText "Beugungstraining ${VERSION}"
+; The version in the file properties of setup.exe, which Windows wants with four numbers.
+VIProductVersion "${VERSION4}"
+VIFileVersion "${VERSION4}"
+VIAddVersionKey /LANG=1031 "ProductName" "Beugungstraining"
+VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1031 "FileDescription" "Beugungstraining ${VERSION} installieren"
+VIAddVersionKey /LANG=1031 "LegalCopyright" "GPL-3.0-or-later"
 
 ; No "start now" on the last page: the trainer would run with the installer's administrator
 ; rights and keep its score log in the program folder.
