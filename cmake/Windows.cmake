@@ -2,7 +2,7 @@
 # The Windows build (scripts/windows-build.sh, `make windows`): the trainer as a GUI program, the
 # tools as console programs, and the rules that lay out the portable program folder, which the
 # zip and the installer hold: the programs, the Qt and MinGW runtime DLLs they load and nothing
-# else, Qt's Windows platform plugin and style, Qt's German strings, the course and the licence.
+# else, Qt's Windows platform plugins and style, Qt's German strings, the course and the licence.
 
 set_target_properties(beugungstraining PROPERTIES WIN32_EXECUTABLE ON)
 # Known folders and the owner of a file: shell32/ole32 and advapi32.
@@ -28,7 +28,9 @@ get_filename_component(beugung_qt_bin ${beugung_qt_core} DIRECTORY)
 get_filename_component(beugung_qt_prefix ${beugung_qt_bin} DIRECTORY)
 install(FILES ${beugung_qt_bin}/Qt6Core.dll ${beugung_qt_bin}/Qt6Gui.dll
               ${beugung_qt_bin}/Qt6Widgets.dll DESTINATION .)
-install(FILES ${beugung_qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
+# qoffscreen: bilanz-diagramm draws its chart without a screen.
+install(FILES ${beugung_qt_prefix}/plugins/platforms/qwindows.dll
+              ${beugung_qt_prefix}/plugins/platforms/qoffscreen.dll DESTINATION platforms)
 install(FILES ${beugung_qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
 install(FILES ${beugung_qt_prefix}/translations/qtbase_de.qm DESTINATION translations)
 

@@ -54,7 +54,7 @@ while IFS= read -r -d '' binary; do
     done < <(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p')
 done < <(find "$stage" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 for dll in "${!shipped[@]}"; do
-    case $dll in qwindows.dll | qwindowsvistastyle.dll) continue ;; esac # plugins, loaded by Qt
+    case $dll in qwindows.dll | qoffscreen.dll | qwindowsvistastyle.dll) continue ;; esac # plugins
     [[ -n ${used[$dll]:-} ]] || { log "$dll is shipped but nothing loads it"; exit 1; }
 done
 

@@ -3,7 +3,8 @@
 # The portable zip under wine, as a pupil uses it from a USB stick: the trainer opens the bundled
 # course named as its argument, one question is answered by keys, Esc ends it, and Bilanz.txt
 # beside the program holds the heading and the row in code page 1252 with CR LF. Then a logoff
-# (WM_QUERYENDSESSION, WM_ENDSESSION) ends a second run, which writes its row too.
+# (WM_QUERYENDSESSION, WM_ENDSESSION) ends a second run, which writes its row too, and
+# bilanz-diagramm.exe summarises the log it finds beside itself.
 TEST_NAME=windows_portable
 source "$(dirname "$0")/lib.sh"
 
@@ -32,4 +33,11 @@ wait_keys_handled "$win"
 deadline=$((SECONDS + E2E_DEADLINE))
 while kill -0 "$APP_PID" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
 check_german_log "$BILANZ" 2
+
+step "bilanz-diagramm.exe beside the trainer reads that log without being told where it is"
+(cd "$folder" && "${WINE[@]}" bilanz-diagramm.exe >"$E2E_TMP/summary.txt" 2>&1) ||
+    fail "bilanz-diagramm.exe failed: $(cat "$E2E_TMP/summary.txt")"
+grep -q '2 Läufe' "$E2E_TMP/summary.txt" || fail "no summary of 2 runs: $(cat "$E2E_TMP/summary.txt")"
+[[ $(head -c 8 "$folder/verlauf.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
+    fail "no chart verlauf.png beside it"
 echo "windows portable: passed"
