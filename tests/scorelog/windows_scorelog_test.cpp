@@ -156,24 +156,31 @@ TEST(WindowsDurableAppend, AFolderInPlaceOfTheFileIsRefused)
 // that hangs). The row waits a few seconds, then gives up and leaves the file as it was.
 enum class Hold { NoSharing, Lock };
 
-class WindowsBusyFile : public testing::TestWithParam<Hold> {};
+class WindowsBusyFile : public testing::TestWithParam<Hold> {
+protected:
+    HANDLE hold(const QString &path)
+    {
+        const HANDLE other =
+            ::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                          GetParam() == Hold::NoSharing ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (other != INVALID_HANDLE_VALUE && GetParam() == Hold::Lock) {
+            OVERLAPPED region{};
+            region.Offset = 0xFFFFFFFE;
+            region.OffsetHigh = 0x7FFFFFFF;
+            EXPECT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &region));
+        }
+        return other;
+    }
+};
 
 TEST_P(WindowsBusyFile, IsWaitedForABoundedTimeThenReported)
 {
     TempFolder folder;
     const QByteArray old = heading + rowNumber(1);
     const QString path = folder.write(u"Bilanz.txt"_s, old);
-    const HANDLE other =
-        ::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                      GetParam() == Hold::NoSharing ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE other = hold(path);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    if (GetParam() == Hold::Lock) {
-        OVERLAPPED region{};
-        region.Offset = 0xFFFFFFFE;
-        region.OffsetHigh = 0x7FFFFFFF;
-        ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &region));
-    }
     const auto before = std::chrono::steady_clock::now();
     const std::optional<AppendFailure> failure =
         appendDurably(fileSystemName(path), heading, rowNumber(2));
@@ -192,16 +199,8 @@ TEST_P(WindowsBusyFile, ARowGoesInOnceTheHoldEnds)
 {
     TempFolder folder;
     const QString path = folder.write(u"Bilanz.txt"_s, heading);
-    const HANDLE other =
-        ::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                      GetParam() == Hold::NoSharing ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE other = hold(path);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    OVERLAPPED region{};
-    region.Offset = 0xFFFFFFFE;
-    region.OffsetHigh = 0x7FFFFFFF;
-    if (GetParam() == Hold::Lock)
-        ASSERT_TRUE(::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &region));
     std::thread release([other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ::CloseHandle(other);
