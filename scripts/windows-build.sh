@@ -20,7 +20,15 @@ start=$SECONDS
 qt=$(JOBS=$jobs "$repo/scripts/windows-qt.sh")
 log "Qt for Windows in $qt ($((SECONDS - start)) s)"
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Where the bundled course is made by kursbau at build time, a kursbau for this machine makes it:
+# the cross-built one would run under wine, which reads this machine's paths on drive Z: only.
+host_tools=()
+if grep -q BEUGUNG_HOST_KURSBAU "$repo/course/CMakeLists.txt"; then
+    (cd "$repo" && cmake --preset default >/dev/null && cmake --build build -j "$jobs" --target kursbau)
+    host_tools=(-DBEUGUNG_HOST_KURSBAU="$repo/build/kursbau")
+fi
+
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${host_tools[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DBEUGUNG_BUILD_BENCH=OFF -DBEUGUNG_BUILD_TESTS=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$repo/scripts/windows-wine.sh" >"$out/configure.log" 2>&1 \

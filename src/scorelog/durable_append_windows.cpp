@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QString>
 #include <atomic>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <utility>
@@ -197,6 +198,22 @@ Lock lockExclusive(HANDLE handle)
     }
 }
 
+// A write hook written as on POSIX says why in errno.
+DWORD errorOfErrno(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return ERROR_DISK_FULL;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
+    case EACCES:
+    case EPERM:
+        return ERROR_ACCESS_DENIED;
+    default:
+        return ERROR_WRITE_FAULT;
+    }
+}
+
 // Writes all of `bytes` through the hook; 0 or the system's error. `written` counts what
 // reached the file.
 DWORD writeWhole(const FileSystemCalls &calls, int fd, const QByteArray &bytes, qint64 &written)
@@ -204,11 +221,12 @@ DWORD writeWhole(const FileSystemCalls &calls, int fd, const QByteArray &bytes, 
     written = 0;
     while (written < bytes.size()) {
         ::SetLastError(ERROR_SUCCESS);
+        errno = 0;
         const ssize_t n = calls.write(fd, bytes.constData() + written,
                                       static_cast<size_t>(bytes.size() - written));
         if (n < 0) {
             const DWORD error = ::GetLastError();
-            return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+            return error != ERROR_SUCCESS ? error : errorOfErrno(errno);
         }
         if (n == 0)
             return ERROR_DISK_FULL;

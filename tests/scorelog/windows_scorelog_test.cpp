@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -134,6 +135,22 @@ TEST_P(WindowsShortWrite, LeavesTheOldBytesExactly)
     } else {
         EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+TEST(WindowsDurableAppend, AWriteHookThatSaysWhyInErrnoIsUnderstood)
+{
+    TempFolder folder;
+    const QString path = folder.write(u"Bilanz.txt"_s, heading);
+    FileSystemCalls calls;
+    calls.write = [](int, const void *, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    const std::optional<AppendFailure> failure =
+        appendDurably(fileSystemName(path), heading, rowNumber(1), calls);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->error, static_cast<int>(ERROR_DISK_FULL));
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), heading);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WindowsShortWrite,
