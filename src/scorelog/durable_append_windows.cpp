@@ -64,7 +64,8 @@ public:
     {
         if (handle == INVALID_HANDLE_VALUE)
             return;
-        m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+        // _O_APPEND: a write hook that goes through the C runtime's write() appends too.
+        m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_APPEND);
         if (m_fd < 0)
             ::CloseHandle(handle);
     }

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <latch>
 #include <sys/stat.h>
 #include <thread>
@@ -135,6 +136,18 @@ TEST_P(WindowsShortWrite, LeavesTheOldBytesExactly)
     } else {
         EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+TEST(WindowsDurableAppend, AWriteHookThroughTheCRuntimeAppendsAtTheEnd)
+{
+    TempFolder folder;
+    const QString path = folder.write(u"Bilanz.txt"_s, heading);
+    FileSystemCalls calls;
+    calls.write = [](int fd, const void *data, size_t size) -> ssize_t {
+        return ::_write(fd, data, static_cast<unsigned>(size));
+    };
+    ASSERT_FALSE(appendDurably(fileSystemName(path), heading, rowNumber(1), calls));
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), heading + rowNumber(1));
 }
 
 TEST(WindowsDurableAppend, AWriteHookThatSaysWhyInErrnoIsUnderstood)
