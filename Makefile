@@ -56,6 +56,16 @@ deb:
 	@scripts/install-deps.sh --deb
 	packaging/make-deb.sh $(BUILD_DIR) $(JOBS)
 
+# Windows: build/windows/Beugungstraining-<version>-win64.zip (portable) and -setup.exe (NSIS),
+# cross-built with MinGW-w64 against a Qt for Windows built once into ~/.cache/beugungstraining;
+# `make windows-test` runs the suites and the packages under wine.
+.PHONY: windows windows-test
+windows:
+	JOBS=$(JOBS) scripts/windows-build.sh
+
+windows-test:
+	JOBS=$(JOBS) scripts/windows-test.sh
+
 # The sanitizer suite and every fuzz target for FUZZ_TIME seconds. New corpus entries go to
 # build-fuzz/corpus, crashes to build-fuzz/artifacts; each fuzzer's log is in build-fuzz/logs.
 FUZZ_TIME ?= 60

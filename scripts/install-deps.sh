@@ -24,6 +24,13 @@ fi
 if [[ "${1:-}" == "--deb" ]]; then
     packages+=(dpkg-dev file lintian appstream)
 fi
+# `make windows` and `make windows-test`: the MinGW-w64 cross compiler, ninja for the Qt build,
+# host Qt tools (lrelease), NSIS and zip for the packages, wine with Xvfb and xdotool to test them.
+if [[ "${1:-}" == "--windows" ]]; then
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 ninja-build
+               qt6-l10n-tools googletest nsis zip unzip imagemagick wine wine64 xvfb xdotool x11-xkb-utils
+               fonts-liberation fonts-wine locales)
+fi
 # `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.
 if [[ "${1:-}" == "--check" ]]; then
     packages+=(clang libclang-rt-14-dev llvm)

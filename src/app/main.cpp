@@ -26,7 +26,9 @@ int main(int argc, char *argv[])
     SessionEnd::holdSignalsBack();
     QApplication app(argc, argv);
     QTranslator qtGerman; // dialogs and message boxes speak German like the window
-    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // Qt's own folder on Linux; translations\ in the program folder on Windows.
+    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qtGerman.load(u"qtbase_de"_s, QCoreApplication::applicationDirPath() + u"/translations"_s))
         QApplication::installTranslator(&qtGerman);
     setWindowIcon(app);
 

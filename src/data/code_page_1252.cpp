@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/code_page_1252.h"
 
+#include "data/code_page_1252_converter.h"
 #include "data/untraced.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// Code page 1252 is Latin-1 except for 0x80..0x9F. Those 32 characters come from Qt's own
+// Code page 1252 is Latin-1 except for 0x80..0x9F. Those 32 characters come from the platform's
 // converter, asked once, so no code table is written out here.
 const std::array<char16_t, 32> &from0x80()
 {
@@ -19,8 +18,7 @@ const std::array<char16_t, 32> &from0x80()
         QByteArray bytes(32, Qt::Uninitialized);
         for (int i = 0; i < 32; ++i)
             bytes[i] = static_cast<char>(0x80 + i);
-        QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
-        const QString decoded = decoder.decode(bytes);
+        const QString decoded = decodeWithSystemCodePage1252(bytes);
         std::array<char16_t, 32> characters{};
         for (int i = 0; i < 32; ++i)
             characters[i] = i < decoded.size() ? decoded[i].unicode() : char16_t(0x80 + i);
@@ -80,11 +78,7 @@ QString decodeCodePage1252(QByteArrayView bytes)
     return text;
 }
 
-// The codec is made once per thread: opening the converter costs more than encoding a row.
 QByteArray encodeCodePage1252(QStringView text)
 {
-    thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
+    return encodeWithSystemCodePage1252(text);
 }

@@ -5,7 +5,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#ifndef Q_OS_WIN
 #include <signal.h>
+#endif
 
 class QSocketNotifier;
 
@@ -42,11 +44,13 @@ private:
     std::function<void()> m_writeRowAtExit;
     int m_pipe[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> m_notifier;
+#ifndef Q_OS_WIN // Windows: console control events instead (session_end_windows.cpp)
     struct Handled {
         int signal;
         bool installed;
         struct sigaction previous;
     };
     std::array<Handled, 4> m_handled{};
+#endif
     int m_signalsSeen = 0;
 };

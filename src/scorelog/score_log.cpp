@@ -3,6 +3,7 @@
 
 #include "data/code_page_1252.h"
 #include "scorelog/append_failure_text.h"
+#include "scorelog/file_system_name.h"
 #include "scorelog/score_log_location.h"
 
 #include <QFile>
@@ -75,7 +76,7 @@ std::optional<QString> ScoreLog::appendScoreLine(const QString &points,
         };
     }
     const std::optional<AppendFailure> failure =
-        appendDurably(QFile::encodeName(path()), scoreLogHeading(when.date),
+        appendDurably(fileSystemName(path()), scoreLogHeading(when.date),
                       scoreLogRow(when, points, possiblePoints), calls);
     if (!failure)
         return std::nullopt;

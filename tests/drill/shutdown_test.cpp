@@ -97,7 +97,8 @@ TEST_F(ShutDown, AFailedWriteIsReportedWithTheFileAndTheProcessStillEnds)
     t.window.cmdEnd->click();
     ASSERT_EQ(t.prompts.boxes.size(), 1u);
     EXPECT_EQ(t.prompts.boxes[0].kind, u"error"_s);
-    EXPECT_TRUE(t.prompts.boxes[0].text.contains(t.folder.filePath(u"Bilanz.txt"_s)));
+    EXPECT_TRUE(t.prompts.boxes[0].text.contains(
+        QDir::toNativeSeparators(t.folder.filePath(u"Bilanz.txt"_s))));
     EXPECT_EQ(t.processEnds, 1);
 }
 

@@ -35,6 +35,11 @@ runTool(const QString &program, const QStringList &arguments, const QString &wor
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+#ifdef Q_OS_WIN
+    // A Windows console program ends its lines with CR LF; the tests compare lines.
+    run.out.replace("\r\n", "\n");
+    run.err.replace("\r\n", "\n");
+#endif
     return run;
 }
 

@@ -19,6 +19,8 @@
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -97,7 +99,16 @@ bool syncToDisk(QFile &file)
 #ifdef Q_OS_UNIX
     return ::fsync(file.handle()) == 0;
 #else
-    return true;
+    // QFile keeps its Windows handle to itself: the file is flushed through a second one.
+    const HANDLE handle = ::CreateFileW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(file.fileName()).utf16()),
+        GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = ::FlushFileBuffers(handle);
+    ::CloseHandle(handle);
+    return flushed;
 #endif
 }
 

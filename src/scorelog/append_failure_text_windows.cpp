@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Windows half of append_failure_text.cpp: `error` holds a GetLastError() code there.
+#include "scorelog/append_failure_text.h"
+#include "scorelog/durable_append_windows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <windows.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+#ifndef ERROR_DISK_QUOTA_EXCEEDED // not in MinGW's headers
+constexpr DWORD ERROR_DISK_QUOTA_EXCEEDED = 1295;
+#endif
+
+// Written out here rather than taken from FormatMessage, whose text follows the language of the
+// Windows installation.
+QString systemReason(int error, const QString &path)
+{
+    switch (static_cast<DWORD>(error)) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return u"keine Schreibberechtigung"_s;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return u"kein Platz mehr auf dem Datenträger"_s;
+    case ERROR_DISK_QUOTA_EXCEEDED:
+        return u"der zugeteilte Speicherplatz (Quota) ist aufgebraucht"_s;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+        return u"der Ordner „%1“ existiert nicht"_s.arg(
+            QDir::toNativeSeparators(QFileInfo(path).path()));
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return u"sie ist eine symbolische Verknüpfung, die im Kreis führt"_s;
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+    case ERROR_WRITE_FAULT:
+        return u"Ein-/Ausgabefehler des Datenträgers"_s;
+    case ERROR_FILE_TOO_LARGE:
+        return u"die Datei ist zu groß"_s;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return u"der Pfad ist zu lang"_s;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return u"die Datei wird von einem anderen Programm benutzt"_s;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return u"zu viele offene Dateien"_s;
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+        return u"der Datenträger ist nicht bereit"_s;
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_BAD_NETPATH:
+    case ERROR_UNEXP_NET_ERR:
+        return u"die Netzwerkfreigabe ist nicht erreichbar"_s;
+    default:
+        break;
+    }
+    return u"Systemfehler Nr. %1"_s.arg(static_cast<DWORD>(error));
+}
+
+QString notRegularReason(mode_t fileType)
+{
+    switch (fileType) {
+    case S_IFDIR:
+        return u"an ihrer Stelle steht ein Ordner"_s;
+    case windows_append::foreignLink:
+        return u"sie ist eine Verknüpfung, die (oder deren Ziel) einem anderen Benutzer gehört"_s;
+    case windows_append::notADiskFile:
+        return u"sie ist keine gewöhnliche Datei, sondern ein Gerät oder eine Pipe"_s;
+    default:
+        return u"sie ist keine gewöhnliche Datei"_s;
+    }
+}
+
+QString reason(const QString &path, const AppendFailure &failure)
+{
+    switch (failure.kind) {
+    case AppendFailure::Kind::SystemError:
+        return systemReason(failure.error, path);
+    case AppendFailure::Kind::NotARegularFile:
+        return notRegularReason(failure.fileType);
+    case AppendFailure::Kind::DanglingLink:
+        return u"sie ist eine Verknüpfung, deren Ziel es nicht gibt"_s;
+    case AppendFailure::Kind::KeepsChanging:
+        return u"sie wurde während des Schreibens immer wieder entfernt oder ersetzt"_s;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString appendFailureText(const QString &path, const AppendFailure &failure)
+{
+    QString text = u"Die Punkte dieses Laufs konnten nicht in die Datei „%1“ geschrieben werden: "
+                   u"%2."_s.arg(QDir::toNativeSeparators(path), reason(path, failure));
+    if (failure.existingFileKept)
+        text += u" Ihr bisheriger Inhalt ist unverändert."_s;
+    if (failure.restoreFailed)
+        text += u" An ihrem Ende blieb ein unvollständiger Eintrag stehen, der sich nicht "
+                u"entfernen ließ."_s;
+    return text;
+}
