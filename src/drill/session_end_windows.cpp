@@ -52,7 +52,7 @@ BOOL WINAPI onConsoleControl(DWORD event)
 
 } // namespace
 
-SessionEnd::SessionEnd(std::function<void()> closeWindow, std::function<void()> writeRowAtExit)
+SessionEnd::SessionEnd(std::function<bool()> closeWindow, std::function<void()> writeRowAtExit)
     : m_closeWindow(std::move(closeWindow)), m_writeRowAtExit(std::move(writeRowAtExit))
 {
     SessionEnd *expected = nullptr;
@@ -84,10 +84,8 @@ void SessionEnd::holdSignalsBack() {}
 void SessionEnd::onSignal()
 {
     // A second event while the shut-down waits in its failure box ends that wait.
-    if (m_signalsSeen++ > 0)
+    if (m_signalsSeen++ > 0 || !m_closeWindow())
         QCoreApplication::exit(0);
-    else
-        m_closeWindow();
     ::SetEvent(consoleEventHandled);
 }
 

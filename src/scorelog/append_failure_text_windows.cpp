@@ -66,13 +66,23 @@ QString notRegularReason(mode_t fileType)
     switch (fileType) {
     case S_IFDIR:
         return u"an ihrer Stelle steht ein Ordner"_s;
-    case windows_append::foreignLink:
-        return u"sie ist eine Verknüpfung, die (oder deren Ziel) einem anderen Benutzer gehört"_s;
     case windows_append::notADiskFile:
         return u"sie ist keine gewöhnliche Datei, sondern ein Gerät oder eine Pipe"_s;
     default:
         return u"sie ist keine gewöhnliche Datei"_s;
     }
+}
+
+// Windows names no owner here: its owners are SIDs, which the failure does not carry.
+QString foreignLinkReason(const AppendFailure &failure)
+{
+    const QString target =
+        QDir::toNativeSeparators(QString::fromUtf8(failure.linkTarget)); // UTF-8 on Windows
+    if (failure.linkIsForeign)
+        return u"sie ist eine Verknüpfung eines anderen Benutzers auf „%1“, und durch die "
+               u"Verknüpfung eines anderen Benutzers schreibt der Trainer nicht"_s.arg(target);
+    return u"sie ist eine Verknüpfung auf „%1“, eine Datei eines anderen Benutzers, und durch "
+           u"eine Verknüpfung schreibt der Trainer nur in eigene Dateien"_s.arg(target);
 }
 
 QString reason(const QString &path, const AppendFailure &failure)
@@ -86,16 +96,40 @@ QString reason(const QString &path, const AppendFailure &failure)
         return u"sie ist eine Verknüpfung, deren Ziel es nicht gibt"_s;
     case AppendFailure::Kind::KeepsChanging:
         return u"sie wurde während des Schreibens immer wieder entfernt oder ersetzt"_s;
+    case AppendFailure::Kind::ForeignLink:
+        return foreignLinkReason(failure);
+    case AppendFailure::Kind::Locked:
+        return lockHolderText(failure.holder) + u" hält sie gesperrt"_s;
     }
     return QString();
 }
 
 } // namespace
 
-QString appendFailureText(const QString &path, const AppendFailure &failure)
+QString lockHolderText(const LockHolder &holder)
 {
-    QString text = u"Die Punkte dieses Laufs konnten nicht in die Datei „%1“ geschrieben werden: "
-                   u"%2."_s.arg(QDir::toNativeSeparators(path), reason(path, failure));
+    if (holder.process <= 0)
+        return u"ein anderes Programm"_s;
+    if (holder.command.isEmpty())
+        return u"ein anderes Programm (Prozess %1)"_s.arg(holder.process);
+    return u"ein anderes Programm (Prozess %1, „%2“)"_s.arg(holder.process)
+        .arg(QString::fromUtf8(holder.command));
+}
+
+QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono::milliseconds bound,
+                     const QString &subject)
+{
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(bound).count();
+    const QString most = seconds == 1 ? u"1 Sekunde"_s : u"%1 Sekunden"_s.arg(seconds);
+    return u"%1 warten darauf, in die Datei „%2“ geschrieben zu werden: %3 hält sie gesperrt. Der "
+           u"Trainer wartet höchstens %4; Esc bricht das Warten ab."_s.arg(
+               subject, QDir::toNativeSeparators(path), lockHolderText(holder), most);
+}
+
+QString appendFailureText(const QString &path, const AppendFailure &failure, const QString &subject)
+{
+    QString text = subject + u" konnten nicht in die Datei „%1“ geschrieben werden: %2."_s.arg(
+                                 QDir::toNativeSeparators(path), reason(path, failure));
     if (failure.existingFileKept)
         text += u" Ihr bisheriger Inhalt ist unverändert."_s;
     if (failure.restoreFailed)

@@ -7,6 +7,11 @@
 #include <optional>
 #include <sys/types.h>
 
+#ifdef _WIN32
+// MinGW has no uid_t; Windows names owners by SID, and a ForeignLink's `owner` stays 0 there.
+using uid_t = unsigned int;
+#endif
+
 // Who holds a lock that an append waits for, as far as the system says (/proc/locks).
 struct LockHolder {
     pid_t process = 0;  // 0: not known (another machine, another PID namespace)

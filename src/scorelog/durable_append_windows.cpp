@@ -10,6 +10,7 @@
 #include <QString>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -154,21 +155,36 @@ bool isBusy(DWORD error)
 }
 
 // Another program may hold the file a moment (a virus scanner, a backup) or for as long as it
-// is open (a spreadsheet): tried again for a few seconds, then given up.
+// is open (a spreadsheet): tried again as `calls.lockWait` says, then given up. Windows does not
+// say who holds it.
 class BusyWait {
 public:
-    BusyWait() : m_deadline(::GetTickCount64() + busyWaitMilliseconds) {}
+    explicit BusyWait(const LockWait &wait)
+        : m_wait(wait), m_deadline(std::chrono::steady_clock::now() + wait.bound)
+    {
+    }
     bool again()
     {
-        if (::GetTickCount64() >= m_deadline)
+        if (std::chrono::steady_clock::now() >= m_deadline)
             return false;
-        ::Sleep(retryPauseMilliseconds);
+        if (m_wait.whileWaiting)
+            return m_wait.whileWaiting(LockHolder{}, m_wait.pause);
+        ::Sleep(static_cast<DWORD>(m_wait.pause.count()));
         return true;
     }
 
 private:
-    ULONGLONG m_deadline;
+    const LockWait &m_wait;
+    std::chrono::steady_clock::time_point m_deadline;
 };
+
+Attempt locked()
+{
+    AppendFailure failure;
+    failure.kind = AppendFailure::Kind::Locked;
+    failure.existingFileKept = true;
+    return {Attempt::Result::Failed, failure};
+}
 
 // The lock sits on one byte far past any data, so that it keeps other trainers out without
 // blocking programs that only read the file (Windows locks are mandatory for their range).
@@ -182,9 +198,9 @@ OVERLAPPED lockRegion()
 
 enum class Lock { Held, Refused, TimedOut };
 
-Lock lockExclusive(HANDLE handle)
+Lock lockExclusive(HANDLE handle, const LockWait &lockWait)
 {
-    BusyWait wait;
+    BusyWait wait(lockWait);
     for (;;) {
         OVERLAPPED region = lockRegion();
         if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
@@ -301,6 +317,35 @@ bool ownedByProcessUser(HANDLE handle)
     return owned;
 }
 
+// What a link leads to, as the system resolves it; empty when it does not say.
+QByteArray linkTargetOf(const std::wstring &path)
+{
+    const HANDLE target = ::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (target == INVALID_HANDLE_VALUE)
+        return {};
+    wchar_t buffer[MAX_PATH * 4];
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(target, buffer, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+    ::CloseHandle(target);
+    if (length == 0 || length >= MAX_PATH * 4)
+        return {};
+    QString name = QString::fromWCharArray(buffer, static_cast<qsizetype>(length));
+    if (name.startsWith(u"\\\\?\\"_s))
+        name.remove(0, 4);
+    return fileSystemName(name);
+}
+
+AppendFailure foreignLink(const std::wstring &path, bool linkIsForeign)
+{
+    AppendFailure failure;
+    failure.kind = AppendFailure::Kind::ForeignLink;
+    failure.linkIsForeign = linkIsForeign;
+    failure.linkTarget = linkTargetOf(path);
+    return failure;
+}
+
 // A symbolic link or junction at the path is written through only when the link and what it
 // leads to both belong to the user: another user's link could aim the row at a file of theirs.
 std::optional<AppendFailure> checkLink(const std::wstring &path)
@@ -314,7 +359,7 @@ std::optional<AppendFailure> checkLink(const std::wstring &path)
     const bool linkOwned = ownedByProcessUser(link);
     ::CloseHandle(link);
     if (!linkOwned)
-        return notRegularFile(foreignLink);
+        return foreignLink(path, true);
     const HANDLE target =
         ::CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -331,7 +376,7 @@ std::optional<AppendFailure> checkLink(const std::wstring &path)
     const bool targetOwned = ownedByProcessUser(target);
     ::CloseHandle(target);
     if (!targetOwned)
-        return notRegularFile(foreignLink);
+        return foreignLink(path, false);
     return std::nullopt;
 }
 
@@ -358,7 +403,7 @@ Attempt appendToExisting(const std::wstring &path, const QByteArray &row,
     // Sharing read, write and delete: other trainers append at the same time, and an editor or
     // the Explorer may look at the file meanwhile.
     OpenFile file;
-    BusyWait wait;
+    BusyWait wait(calls.lockWait);
     for (;;) {
         file = OpenFile(::CreateFileW(
             path.c_str(), FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
@@ -369,8 +414,10 @@ Attempt appendToExisting(const std::wstring &path, const QByteArray &row,
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
             return retry(); // removed since the look
-        if (!isBusy(error) || !wait.again())
+        if (!isBusy(error))
             return failed(error, true);
+        if (!wait.again())
+            return locked();
     }
     if (::GetFileType(file.handle()) != FILE_TYPE_DISK)
         return {Attempt::Result::Failed, notRegularFile(notADiskFile)};
@@ -382,9 +429,9 @@ Attempt appendToExisting(const std::wstring &path, const QByteArray &row,
 
     // The lock keeps other trainers from writing between the size and our row, so a failed row
     // can be cut back.
-    const Lock lock = lockExclusive(file.handle());
+    const Lock lock = lockExclusive(file.handle(), calls.lockWait);
     if (lock == Lock::TimedOut)
-        return failed(ERROR_LOCK_VIOLATION, true);
+        return locked();
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.handle(), &size))
         return failed(::GetLastError(), true);
@@ -440,6 +487,18 @@ Attempt createWhole(const std::wstring &path, const QByteArray &bytes, const Fil
 }
 
 } // namespace
+
+std::optional<AppendFailure> refusedLinkAt(const QByteArray &path)
+{
+    const std::wstring wide = widePath(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return std::nullopt;
+    std::optional<AppendFailure> refused = checkLink(wide);
+    if (refused && refused->kind == AppendFailure::Kind::SystemError)
+        return std::nullopt; // not a refusal of the link; the append says what it is
+    return refused;
+}
 
 std::optional<AppendFailure> appendDurably(const QByteArray &path, const QByteArray &heading,
                                            const QByteArray &row, const FileSystemCalls &calls)

@@ -5,6 +5,9 @@
 // follows a pupil from one school computer to the next.
 #include "scorelog/score_log_location.h"
 
+#include "scorelog/durable_append.h"
+#include "scorelog/file_system_name.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <string>
@@ -46,6 +49,16 @@ bool canAppendTo(const QString &file)
     return true;
 }
 
+QString knownFolder(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    QString folder;
+    if (::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK)
+        folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+    ::CoTaskMemFree(path);
+    return folder;
+}
+
 QString roamingAppData()
 {
     PWSTR path = nullptr;
@@ -57,6 +70,21 @@ QString roamingAppData()
 }
 
 } // namespace
+
+// Under C:\Program Files, where the installer owns every file, as /usr is on Linux: an
+// administrator's run keeps its log in their own AppData too, and the uninstaller leaves no
+// folder behind. A Bilanz.txt placed there and made writable (one log for a lab) is still written.
+bool isSystemProgramFolder(const QString &programFolder)
+{
+    const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    for (const KNOWNFOLDERID &id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {
+        const QString system = QDir::cleanPath(knownFolder(id));
+        if (!system.isEmpty() && (folder.compare(system, Qt::CaseInsensitive) == 0 ||
+                                  folder.startsWith(system + u'/', Qt::CaseInsensitive)))
+            return true;
+    }
+    return false;
+}
 
 // %APPDATA% when it names an absolute folder, else the roaming application data folder the
 // system knows. Never the Local folder (Qt's GenericDataLocation there), which does not roam.
@@ -75,7 +103,9 @@ QString scoreLogPath(const QString &programFolder, const QProcessEnvironment &en
     const QString existing = programFolder + u'/' + scoreLogFileName;
     const bool programFolderServes =
         QFileInfo(programFolder).isDir() &&
-        (canCreateFileIn(programFolder) || (QFileInfo(existing).isFile() && canAppendTo(existing)));
+        ((canCreateFileIn(programFolder) && !isSystemProgramFolder(programFolder)) ||
+         (QFileInfo(existing).isFile() && canAppendTo(existing) &&
+          !refusedLinkAt(fileSystemName(existing))));
     if (programFolderServes)
         return existing;
     return userScoreLogFolder(environment) + u'/' + scoreLogFileName;

@@ -183,7 +183,7 @@ TEST(WindowsDurableAppend, AFolderInPlaceOfTheFileIsRefused)
 }
 
 // Another program holding the file: opened without sharing (a spreadsheet) or locked (a trainer
-// that hangs). The row waits a few seconds, then gives up and leaves the file as it was.
+// that hangs). The row waits as the lock wait says, then gives up and leaves the file as it was.
 enum class Hold { NoSharing, Lock };
 
 class WindowsBusyFile : public testing::TestWithParam<Hold> {
@@ -204,25 +204,53 @@ protected:
     }
 };
 
-TEST_P(WindowsBusyFile, IsWaitedForABoundedTimeThenReported)
+TEST_P(WindowsBusyFile, IsWaitedForTheBoundInShortPausesThenReported)
 {
     TempFolder folder;
     const QByteArray old = heading + rowNumber(1);
     const QString path = folder.write(u"Bilanz.txt"_s, old);
     const HANDLE other = hold(path);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    FileSystemCalls calls;
+    calls.lockWait.bound = std::chrono::milliseconds(600);
+    calls.lockWait.pause = std::chrono::milliseconds(20);
+    int pauses = 0;
+    calls.lockWait.whileWaiting = [&pauses](const LockHolder &, std::chrono::milliseconds pause) {
+        ++pauses;
+        std::this_thread::sleep_for(pause);
+        return true;
+    };
     const auto before = std::chrono::steady_clock::now();
     const std::optional<AppendFailure> failure =
-        appendDurably(fileSystemName(path), heading, rowNumber(2));
+        appendDurably(fileSystemName(path), heading, rowNumber(2), calls);
     const auto waited = std::chrono::steady_clock::now() - before;
     ::CloseHandle(other);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->error,
-              static_cast<int>(GetParam() == Hold::NoSharing ? ERROR_SHARING_VIOLATION
-                                                             : ERROR_LOCK_VIOLATION));
+    EXPECT_EQ(failure->kind, AppendFailure::Kind::Locked);
     EXPECT_TRUE(failure->existingFileKept);
-    EXPECT_GE(waited, std::chrono::milliseconds(windows_append::busyWaitMilliseconds));
+    EXPECT_GE(waited, calls.lockWait.bound);
+    EXPECT_GT(pauses, 5); // the window answers between short tries
     EXPECT_EQ(folder.read(u"Bilanz.txt"_s), old);
+}
+
+TEST_P(WindowsBusyFile, StopsWaitingWhenTheWaitSaysSo)
+{
+    TempFolder folder;
+    const QString path = folder.write(u"Bilanz.txt"_s, heading);
+    const HANDLE other = hold(path);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    FileSystemCalls calls;
+    calls.lockWait.whileWaiting = [](const LockHolder &, std::chrono::milliseconds) {
+        return false; // Esc in the note
+    };
+    const auto before = std::chrono::steady_clock::now();
+    const std::optional<AppendFailure> failure =
+        appendDurably(fileSystemName(path), heading, rowNumber(1), calls);
+    ::CloseHandle(other);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, AppendFailure::Kind::Locked);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, calls.lockWait.bound);
+    EXPECT_EQ(folder.read(u"Bilanz.txt"_s), heading);
 }
 
 TEST_P(WindowsBusyFile, ARowGoesInOnceTheHoldEnds)
