@@ -24,9 +24,10 @@ fi
 if [[ "${1:-}" == "--deb" ]]; then
     packages+=(dpkg-dev file lintian appstream)
 fi
-# `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.
+# `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports;
+# clang-format of the same release for the layout check in .ci/run.
 if [[ "${1:-}" == "--check" ]]; then
-    packages+=(clang libclang-rt-14-dev llvm)
+    packages+=(clang libclang-rt-14-dev llvm clang-format)
 fi
 
 missing=()
