@@ -66,8 +66,11 @@ windows:
 windows-test:
 	JOBS=$(JOBS) scripts/windows-test.sh
 
-# The sanitizer suite and every fuzz target for FUZZ_TIME seconds. New corpus entries go to
-# build-fuzz/corpus, crashes to build-fuzz/artifacts; each fuzzer's log is in build-fuzz/logs.
+# The sanitizer suite and every fuzz target for FUZZ_TIME seconds from the seeds in fuzz/corpus.
+# The inputs a run adds go to build-fuzz/corpus (emptied first, so that the coverage printed is
+# what a run reaches from the seeds), crashes to build-fuzz/artifacts; each fuzzer's log is in
+# build-fuzz/logs. The summary gives each target's executions per second and the edges (cov) and
+# features (ft) it reached.
 FUZZ_TIME ?= 60
 FUZZ_TARGETS := fuzz_item_reader fuzz_load fuzz_score_row fuzz_kursbau fuzz_repeat_course \
                 fuzz_score_log
@@ -82,19 +85,21 @@ check: check-deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@mkdir -p build-fuzz/artifacts build-fuzz/logs
-	@rates=""; for t in $(FUZZ_TARGETS); do \
-	  mkdir -p build-fuzz/corpus/$$t; \
+	@figures=""; for t in $(FUZZ_TARGETS); do \
+	  rm -rf build-fuzz/corpus/$$t; mkdir -p build-fuzz/corpus/$$t; \
 	  echo "fuzzing $$t for $(FUZZ_TIME) s"; \
 	  if ! build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=2048 \
 	      -print_final_stats=1 -dict=fuzz/$$t.dict -artifact_prefix=build-fuzz/artifacts/$$t- \
 	      build-fuzz/corpus/$$t fuzz/corpus/$$t >build-fuzz/logs/$$t.log 2>&1; then \
 	    tail -n 60 build-fuzz/logs/$$t.log; echo "$$t FAILED"; exit 1; \
 	  fi; \
-	  grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' \
+	  grep -E '^(#[0-9]+[[:space:]]+DONE|Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' \
 	    build-fuzz/logs/$$t.log; \
-	  rates="$$rates $$t $$(sed -n 's/^stat::average_exec_per_sec: *//p' build-fuzz/logs/$$t.log)/s"; \
+	  rate=$$(sed -n 's/^stat::average_exec_per_sec: *//p' build-fuzz/logs/$$t.log); \
+	  cov=$$(sed -n 's/.*DONE *cov: \([0-9]*\) ft: \([0-9]*\).*/cov \1 ft \2/p' build-fuzz/logs/$$t.log); \
+	  figures="$$figures; $$t $$rate/s $$cov"; \
 	done; \
-	echo "fuzz: $(words $(FUZZ_TARGETS)) passed, 0 failed; executions per second (one process each):$$rates"
+	echo "fuzz: $(words $(FUZZ_TARGETS)) passed, 0 failed; executions per second and coverage (one process each, $(FUZZ_TIME) s from the seeds)$$figures"
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -2,7 +2,8 @@
 // ItemReader on any bytes, as the loader reads exercise files. Checks the decoding rule, the syntax
 // of every item, that the reader always advances and that its line numbers add up; for texts
 // without quotes, the items, decoded one by one, must also equal a plain split of the whole decoded
-// text at the separators. Plain items read at once must be those read one by one.
+// text at the separators. Plain items read at once, with either scan, must be those read one by
+// one, and the plain scan must read what the fast one reads.
 
 #include "data/item_reader.h"
 #include "data/text_decoding.h"
@@ -12,6 +13,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -66,24 +68,25 @@ QStringList plainSplit(const QString &text)
     return items;
 }
 
-// Reading three plain items at once leaves the reader as reading them one by one would.
-void checkPlainItems(const ItemReader &reader)
+// Reading three plain items at once, with either scan, leaves the reader as reading them one by
+// one would.
+template <typename Scan> void checkPlainItems(const ItemReader &reader)
 {
     ItemReader atOnce = reader;
     ItemView a, b, c;
-    if (!atOnce.readPlain(a, b, c)) {
+    if (!atOnce.readPlain<Scan>(a, b, c)) {
         FUZZ_REQUIRE(atOnce.position() == reader.position());
         return;
     }
-    ItemReader oneByOne = reader;
+    ItemReader again = reader;
     for (const ItemView &item : {a, b, c}) {
-        const std::optional<ItemView> expected = oneByOne.nextView();
+        const std::optional<ItemView> expected = again.nextView();
         FUZZ_REQUIRE(expected && item.bytes == expected->bytes && item.line == expected->line);
         FUZZ_REQUIRE(!expected->quoted);
     }
-    FUZZ_REQUIRE(atOnce.position() == oneByOne.position());
-    FUZZ_REQUIRE(atOnce.currentLine() == oneByOne.currentLine());
-    FUZZ_REQUIRE(atOnce.atEnd() == oneByOne.atEnd());
+    FUZZ_REQUIRE(atOnce.position() == again.position());
+    FUZZ_REQUIRE(atOnce.currentLine() == again.currentLine());
+    FUZZ_REQUIRE(atOnce.atEnd() == again.atEnd());
 }
 
 } // namespace
@@ -101,11 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // in both encodings and never part of another character, so the bytes show what the text would.
     std::vector<QByteArrayView> items;
     int previousLine = 1;
+    // The plain scan, which builds without SSE2 take, reads the same items in step.
+    ItemReader plainReader(bytes);
     while (!reader.atEnd()) {
-        checkPlainItems(reader);
+        checkPlainItems<item_scan::Native>(reader);
+        if constexpr (!std::is_same_v<item_scan::Native, item_scan::Plain>)
+            checkPlainItems<item_scan::Plain>(reader);
         const int line = reader.currentLine();
         const std::optional<ItemView> item = reader.nextView();
         FUZZ_REQUIRE(item.has_value());
+        FUZZ_REQUIRE(!plainReader.atEnd());
+        const ItemView plain = plainReader.read<item_scan::Plain>();
+        FUZZ_REQUIRE(plain.bytes.data() == item->bytes.data() &&
+                     plain.bytes.size() == item->bytes.size() && plain.line == item->line &&
+                     plain.quoted == item->quoted);
         // Every item but one after a final comma consumes a character: the reader always ends.
         FUZZ_REQUIRE(static_cast<qsizetype>(items.size()) <= bytes.size());
         FUZZ_REQUIRE(item->line == line);
@@ -125,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         items.push_back(t);
     }
     FUZZ_REQUIRE(!reader.nextView().has_value());
-    FUZZ_REQUIRE(reader.atEnd());
+    FUZZ_REQUIRE(reader.atEnd() && plainReader.atEnd());
     // Every line end is a separator: the reader ends on the line after a final line end.
     const bool endsWithLineEnd = !text.isEmpty() && isLineEnd(text.back());
     FUZZ_REQUIRE(reader.currentLine() == lastLine + (endsWithLineEnd ? 1 : 0));

@@ -31,9 +31,10 @@ if [[ "${1:-}" == "--windows" ]]; then
                qt6-l10n-tools googletest nsis zip unzip imagemagick wine wine64 xvfb xdotool x11-xkb-utils
                fonts-liberation fonts-wine locales)
 fi
-# `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports.
+# `make check`: clang++ with libFuzzer and its sanitizer runtimes, llvm-symbolizer for reports;
+# clang-format of the same release for the layout check in .ci/run.
 if [[ "${1:-}" == "--check" ]]; then
-    packages+=(clang libclang-rt-14-dev llvm)
+    packages+=(clang libclang-rt-14-dev llvm clang-format)
 fi
 
 missing=()

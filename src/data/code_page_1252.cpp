@@ -2,7 +2,6 @@
 #include "data/code_page_1252.h"
 
 #include "data/code_page_1252_converter.h"
-#include "data/untraced.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +33,7 @@ bool isIn0x80To0x9F(char byte)
 
 // Whether any byte is in 0x80..0x9F, eight bytes at a time: a byte is there when its top bit is
 // set and the two below it are clear.
-BEUGUNG_UNTRACED bool anyIn0x80To0x9F(QByteArrayView bytes)
+bool anyIn0x80To0x9F(QByteArrayView bytes)
 {
     constexpr std::uint64_t topBits = 0x8080808080808080u;
     const char *data = bytes.data();
@@ -54,7 +53,7 @@ BEUGUNG_UNTRACED bool anyIn0x80To0x9F(QByteArrayView bytes)
 }
 
 // Puts the code page's characters where Latin-1 decoded `bytes` into `characters`.
-BEUGUNG_UNTRACED void patch0x80To0x9F(QByteArrayView bytes, char16_t *characters)
+void patch0x80To0x9F(QByteArrayView bytes, char16_t *characters)
 {
     const std::array<char16_t, 32> &table = from0x80();
     const char *data = bytes.data();

@@ -203,9 +203,7 @@ std::array<QString, 10> CourseReader::readEndings(ItemReader &reader, const QStr
     return endings;
 }
 
-// Untraced by the fuzzer like the item scans it runs for every entry: traced, its comparisons
-// cost fuzz_load about a quarter of its executions. Its rare paths are functions of their own.
-BEUGUNG_UNTRACED WordList CourseReader::readWords(ItemReader &reader, const QString &written)
+WordList CourseReader::readWords(ItemReader &reader, const QString &written)
 {
     // The list keeps the reader's bytes and where each entry starts in them.
     std::array<quint32, DeclensionSet::maxWords> starts;

@@ -16,7 +16,6 @@ constexpr int overflow = 6;
 constexpr int fileNotFound = 53;
 constexpr int inputPastEnd = 62;
 constexpr int pathFileAccess = 75;
-constexpr int dialogCancelled = 32755;
 } // namespace failure_number
 
 // Carries a LoadFailure from the reader that meets it up to the Load command.

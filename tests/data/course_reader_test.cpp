@@ -108,6 +108,12 @@ struct WordsCase {
     std::vector<WordEntry> words;
 };
 
+// Named in failure messages instead of its bytes.
+void PrintTo(const WordsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class WordsReadAgain : public CourseReaderTest, public ::testing::WithParamInterface<WordsCase> {};
 
 TEST_P(WordsReadAgain, FromTheirPlacesInTheFile)

@@ -92,6 +92,12 @@ struct LongItem {
     const char16_t *description;
 };
 
+// Named in failure messages instead of its bytes.
+void PrintTo(const LongItem &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const LongItem longItems[] = {
     {"nominative", 1001, "a.txt,Lang,w.txt", nullptr, "rosa,ros,f\r\n@,stem,f\r\n",
      u"Überlauf (Datei w.txt, Zeile 2)"},
@@ -144,6 +150,16 @@ TEST_F(HostileInput, ALargeFileNamedOverAndOverFailsAtTheLoadBound)
 // The odd file stands in one of the three places of a load; the other files are good.
 enum class Role { Index, Endings, Words };
 
+const char *roleName(Role role)
+{
+    return role == Role::Index ? "index" : role == Role::Endings ? "endings" : "words";
+}
+
+void PrintTo(Role role, std::ostream *os)
+{
+    *os << roleName(role);
+}
+
 struct OddFile {
     const char *name;
     // Makes the odd file in `folder` and returns its path as an index file would write it:
@@ -152,6 +168,11 @@ struct OddFile {
     int number;
     const char16_t *description; // %1 is the file as the message names it
 };
+
+void PrintTo(const OddFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 QString makeFolder(const TempFolder &folder)
 {
@@ -233,11 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OddFiles,
                                             ::testing::Values(Role::Index, Role::Endings,
                                                               Role::Words)),
                          [](const auto &info) {
-                             const Role role = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) +
-                                    (role == Role::Index     ? "_as_index"
-                                     : role == Role::Endings ? "_as_endings"
-                                                             : "_as_words");
+                             return std::string(std::get<0>(info.param).name) + "_as_" +
+                                    roleName(std::get<1>(info.param));
                          });
 
 TEST_F(HostileInput, LinkToASetFileLoadsLikeTheFile)

@@ -117,6 +117,12 @@ struct AfterEndingsCase {
     int line;
 };
 
+// Named in failure messages instead of its bytes.
+void PrintTo(const AfterEndingsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ItemAfterEndings : public LoadDiagnosticsTest,
                          public ::testing::WithParamInterface<AfterEndingsCase> {};
 

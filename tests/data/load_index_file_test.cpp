@@ -181,6 +181,12 @@ struct FailureCase {
     int setsKept;
 };
 
+// Named in failure messages instead of its bytes.
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class LoadFailures : public LoadIndexFile, public ::testing::WithParamInterface<FailureCase> {};
 
 // Every index below names a good first set (gut.txt) and then the set under test.

@@ -42,6 +42,12 @@ struct CourseCase {
     const char16_t *failure = u"";
 };
 
+// Named in failure messages instead of its bytes.
+void PrintTo(const CourseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class WindowsCourses : public ::testing::TestWithParam<CourseCase> {
 protected:
     TempFolder folder;
@@ -183,6 +189,11 @@ struct UnzippedCase {
     const char *found;  // the word file's name as read, relative; nullptr: not found
     SetFileMatch match; // how it was found
 };
+
+void PrintTo(const UnzippedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class UnzippedCourses : public ::testing::TestWithParam<UnzippedCase> {
 protected:

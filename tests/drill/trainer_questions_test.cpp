@@ -149,6 +149,18 @@ struct Outcome {
     bool answerRed, gendersRed, solved;
 };
 
+std::string outcomeName(const Outcome &o)
+{
+    return std::string(o.formRight ? "FormRight" : "FormWrong") +
+           (o.genderRight ? "GenderRight" : "GenderWrong") + (o.hintUsed ? "Hint" : "NoHint");
+}
+
+// Named in failure messages instead of its bytes.
+void PrintTo(const Outcome &o, std::ostream *os)
+{
+    *os << outcomeName(o);
+}
+
 class CheckOutcomes : public QuestionCycle, public ::testing::WithParamInterface<Outcome> {};
 
 TEST_P(CheckOutcomes, ScoreMarksAndNextPhase)
@@ -186,11 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Outcome{false, true, true, u"0", u"f", true, false, false},
                       Outcome{false, false, false, u"0", u"f", true, true, false},
                       Outcome{false, false, true, u"-1", u"f", true, true, false}),
-    [](const auto &info) {
-        const Outcome &o = info.param;
-        return std::string(o.formRight ? "FormRight" : "FormWrong") +
-               (o.genderRight ? "GenderRight" : "GenderWrong") + (o.hintUsed ? "Hint" : "NoHint");
-    });
+    [](const auto &info) { return outcomeName(info.param); });
 
 TEST_F(QuestionCycle, FormsAreComparedExactly)
 {
