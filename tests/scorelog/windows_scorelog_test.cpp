@@ -322,6 +322,39 @@ TEST(WindowsScoreLogLocation, OtherwiseTheRoamingAppDataHoldsIt)
     EXPECT_TRUE(known.endsWith(u"/AppData/Roaming/beugungstraining"_s)) << known.toStdString();
 }
 
+// C:\Program Files is the installer's, as /usr is the package's: no new log goes there, even
+// where the user may write to it (as under wine, or for an administrator).
+TEST(WindowsScoreLogLocation, ProgramFilesGetsNoNewLog)
+{
+    const QString programFiles = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramFiles"));
+    ASSERT_FALSE(programFiles.isEmpty());
+    const std::vector<std::pair<QString, bool>> cases{
+        {programFiles, true},
+        {programFiles + u"/Beugungstraining"_s, true},
+        {programFiles.toUpper() + u"/beugungstraining/"_s, true},
+        {QDir::toNativeSeparators(programFiles + u"/Beugungstraining"_s), true},
+        {programFiles + u"/../Users/Schueler/Beugungstraining"_s, false},
+        {programFiles + u"X/Beugungstraining"_s, false},
+        {u"D:/Beugungstraining"_s, false},
+    };
+    for (const auto &[folder, system] : cases)
+        EXPECT_EQ(isSystemProgramFolder(folder), system) << folder.toStdString();
+
+    const QString installed =
+        programFiles + u"/Beugungstraining-Test-"_s + QString::number(::GetCurrentProcessId());
+    ASSERT_TRUE(QDir().mkpath(installed));
+    QProcessEnvironment environment;
+    environment.insert(u"APPDATA"_s, u"C:\\Users\\Schüler\\AppData\\Roaming"_s);
+    EXPECT_EQ(scoreLogPath(installed, environment),
+              u"C:/Users/Schüler/AppData/Roaming/beugungstraining/Bilanz.txt"_s);
+    // A log an administrator placed there and left writable is still the one written.
+    QFile placed(installed + u"/Bilanz.txt"_s);
+    ASSERT_TRUE(placed.open(QIODevice::WriteOnly));
+    placed.close();
+    EXPECT_EQ(scoreLogPath(installed, environment), installed + u"/Bilanz.txt"_s);
+    QDir(installed).removeRecursively();
+}
+
 TEST(WindowsScoreLogLocation, ToolsBesideTheTrainerFindItsFolder)
 {
     TempFolder folder;
