@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kursbau's reading of dictionary lines and its placement by the school rules: each noun must land
 // in the set whose endings give its forms, with the stem of its genitive.
+#include "data/code_page_1252.h"
 #include "kursbau/course_plan.h"
 #include "kursbau/placement.h"
 #include "kursbau/vocabulary_line.h"
@@ -321,7 +322,7 @@ TEST(VocabularyList, IsReadInEveryEncodingAndAsASpreadsheetExport)
         {"UTF-16 LE without mark", encoded(QStringConverter::Utf16LE, false)},
         {"UTF-8 with mark", encoded(QStringConverter::Utf8, true)},
         {"UTF-8", encoded(QStringConverter::Utf8, false)},
-        {"code page 1252", QStringEncoder("windows-1252").encode(list)},
+        {"code page 1252", encodeCodePage1252(list)},
     };
     for (const auto &file : files) {
         SCOPED_TRACE(file.name);
