@@ -32,6 +32,8 @@ const QString kursbau = QStringLiteral(KURSBAU_EXE);
 const QString deklinationstabelle = QStringLiteral(DEKLINATIONSTABELLE_EXE);
 const QString chapter = QStringLiteral(KURSBAU_FIXTURES) + u"/lektion-12.txt"_s;
 const QString courseFolder = QStringLiteral(BEUGUNG_COURSE_DIR);
+// Course files held in memory under an absolute folder of this system ("C:/k/" on Windows).
+const QString memoryFolder = QDir::rootPath() + u"k/"_s;
 
 QByteArray readFile(const QString &path)
 {
@@ -342,9 +344,9 @@ TEST(CourseRoundTrip, HoldsForTheBundledCoursesNounsAndTheChapter)
         ASSERT_EQ(plan.nouns.size(), nouns);
         MemoryFileSource files;
         for (const CourseFile &file : courseFiles(plan, u"l.ind"_s))
-            files.put(u"/k/"_s + file.name, file.bytes);
+            files.put(memoryFolder + file.name, file.bytes);
         DeclensionSets sets;
-        const LoadResult load = CourseReader(files, u"/k/l.ind"_s).load(sets);
+        const LoadResult load = CourseReader(files, memoryFolder + u"l.ind"_s).load(sets);
         EXPECT_EQ(load.wordTotal, static_cast<int>(plan.nouns.size()));
         EXPECT_EQ(courseDifference(plan, load, sets).value_or(QString()).toStdString(), "");
     }
@@ -362,10 +364,10 @@ TEST(CourseRoundTrip, FindsEveryWayTheTrainerWouldReadTheCourseOtherwise)
         MemoryFileSource files;
         for (CourseFile &file : courseFiles(plan, u"l.ind"_s)) {
             damage(file);
-            files.put(u"/k/"_s + file.name, file.bytes);
+            files.put(memoryFolder + file.name, file.bytes);
         }
         DeclensionSets sets;
-        const LoadResult result = CourseReader(files, u"/k/l.ind"_s).load(sets);
+        const LoadResult result = CourseReader(files, memoryFolder + u"l.ind"_s).load(sets);
         return courseDifference(plan, result, sets);
     };
     EXPECT_EQ(load([](CourseFile &) {}), std::nullopt);
@@ -458,6 +460,7 @@ TEST_F(Kursbau, ANewFileNeverReplacesWhatAppearedAtItsName)
     folder.write(u"neu"_s, "kursbau");
     folder.write(u"fremd"_s, "jemand anders");
     ASSERT_TRUE(QFile::link(folder.filePath(u"ziel-fehlt"_s), folder.filePath(u"link"_s)));
+    [[maybe_unused]] const QByteArray linkBytes = folder.read(u"link"_s);
     for (const char16_t *taken : {u"fremd", u"link"}) {
         std::error_code failure;
         EXPECT_FALSE(moveToFreeName(folder.filePath(u"neu"_s),
@@ -465,8 +468,13 @@ TEST_F(Kursbau, ANewFileNeverReplacesWhatAppearedAtItsName)
         EXPECT_EQ(failure, std::errc::file_exists);
     }
     EXPECT_EQ(folder.read(u"fremd"_s), "jemand anders");
+#ifdef Q_OS_WIN
+    // QFile::link makes a shortcut file there, whose bytes stay as they were.
+    EXPECT_EQ(folder.read(u"link"_s), linkBytes);
+#else
     EXPECT_EQ(QFileInfo(folder.filePath(u"link"_s)).symLinkTarget(),
               folder.filePath(u"ziel-fehlt"_s));
+#endif
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(u"ziel-fehlt"_s)));
 
     std::error_code failure;
