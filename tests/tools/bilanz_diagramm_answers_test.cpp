@@ -6,6 +6,7 @@
 #include "scorelog/answer_log.h"
 #include "support/temp_files.h"
 
+#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@ struct Tool {
     QString path = copyTool(builtProgram, folder.path(), u"bin"_s);
     QProcessEnvironment environment = [this] {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The user's data folder: XDG_DATA_HOME on Linux, the roaming AppData on Windows.
         env.insert(u"XDG_DATA_HOME"_s, folder.filePath(u"daten"_s));
+        env.insert(u"APPDATA"_s, QDir::toNativeSeparators(folder.filePath(u"daten"_s)));
         return env;
     }();
 

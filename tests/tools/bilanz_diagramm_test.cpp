@@ -360,7 +360,13 @@ TEST(BilanzDiagramm, NamesTheFirstTenUnreadableLines)
 TEST(BilanzDiagramm, HelpAndVersionComeWithoutQtWarnings)
 {
     QProcessEnvironment bare;
+#ifdef Q_OS_WIN
+    // Windows finds the program's DLLs (Qt's, MinGW's) on PATH, and itself under SystemRoot.
+    for (const QString &name : {u"PATH"_s, u"SystemRoot"_s})
+        bare.insert(name, qEnvironmentVariable(qPrintable(name)));
+#else
     bare.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
+#endif
     for (const QString &option : {u"--help"_s, u"--version"_s}) {
         const ToolRun run = runTool(isolated().path, {option}, {}, bare);
         EXPECT_EQ(run.exitCode, 0) << option.toStdString();
