@@ -7,6 +7,8 @@
 set -euo pipefail
 : "${BEUGUNG_KURSBAU:?path of the built kursbau}" "${BEUGUNG_BUILD_COURSE:?build_course.cmake}"
 cmake=${BEUGUNG_CMAKE:-cmake}
+# build_course.cmake takes an emulator and the program as one CMake list.
+kursbau=${BEUGUNG_KURSBAU_EMULATOR:+$BEUGUNG_KURSBAU_EMULATOR;}$BEUGUNG_KURSBAU
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
@@ -20,7 +22,7 @@ expected="Latein.ind;a-Dekl-Endungen.txt;a-Dekl-Woerter.txt;o-Dekl-us-Endungen.t
 expected+=";o-Dekl-us-Woerter.txt;1-a-Deklination.ind;Grundwortschatz-100.ind"
 expected+=";Grundwortschatz-100-a-Dekl-Woerter.txt"
 build() { # build LIST [EXPECTED]: the course of LIST into out/, its messages in log
-    "$cmake" -DSOURCE="$1" -DSTAGE=stage -DOUT=out -DKURSBAU="$BEUGUNG_KURSBAU" -DBANDS=100 \
+    "$cmake" -DSOURCE="$1" -DSTAGE=stage -DOUT=out -DKURSBAU="$kursbau" -DBANDS=100 \
         -DDECLENSIONS=1-a-Deklination.ind=a-Dekl- -DEXPECTED="${2:-$expected}" \
         -P "$BEUGUNG_BUILD_COURSE" >log 2>&1
 }
