@@ -218,13 +218,15 @@ void applyAnswers(std::vector<RepeatWord> &words, const std::vector<AnswerRecord
 
 QString exerciseItem(const QString &text)
 {
-    // A double quote inside an item can only have been read from an unquoted one.
-    if (text.contains(u'"'))
-        return text;
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
     // U+FEFF at the start of a file would be taken for its byte-order mark.
-    if (text.contains(u',') || (!text.isEmpty() && (blank(text.front()) || blank(text.back()) ||
-                                                    text.front() == QChar(0xfeff))))
+    const bool markFirst = !text.isEmpty() && text.front() == QChar(0xfeff);
+    // A double quote inside an item can only have been read from an unquoted one; the blank in
+    // front of it, which the reader skips, keeps a leading U+FEFF off the file's start.
+    if (text.contains(u'"'))
+        return markFirst ? u' ' + text : text;
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (text.contains(u',') ||
+        (!text.isEmpty() && (blank(text.front()) || blank(text.back()) || markFirst)))
         return u'"' + text + u'"';
     return text;
 }

@@ -52,7 +52,8 @@ struct CourseFile {
 std::vector<CourseFile> repeatCourseFiles(const std::vector<RepeatWord> &words);
 
 // An item of an exercise file that reads back as `text`: in double quotes when it holds a comma
-// or blanks at its ends, or starts with U+FEFF.
+// or blanks at its ends, or starts with U+FEFF; one that holds a double quote (and so was read
+// unquoted) as it is, after a blank when it starts with U+FEFF.
 QString exerciseItem(const QString &text);
 
 // The state file: the words with their counts, and for every course file the SHA-256 of what was

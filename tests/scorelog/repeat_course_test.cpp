@@ -189,28 +189,39 @@ TEST(RepeatCourse, LoadsWithTheOriginalsNamesEndingsAndForms)
 }
 
 // U+FEFF is a letter like any other inside an item, but at the start of a file it would be taken
-// for the byte-order mark: the course keeps it either way.
+// for the byte-order mark: the course keeps it either way, also where a double quote in the item
+// leaves no way to quote it.
 TEST(RepeatCourse, KeepsAnItemThatStartsWithTheByteOrderMarksCharacter)
 {
-    TempFolder folder;
-    folder.write(u"e.txt"_s, "\xEF\xBB\xBF\"\xEF\xBB\xBF\",ae,ae,am,a,ae,arum,is,as,is\r\n");
-    folder.write(u"w.txt"_s, "\xEF\xBB\xBF\"\xEF\xBB\xBFrosa\",ros,f\r\n");
-    folder.write(u"k.ind"_s, "\xEF\xBB\xBF"
-                             "e.txt,\"\xEF\xBB\xBF"
-                             "a, b\",w.txt\r\n");
-    DeclensionSets original;
-    ASSERT_FALSE(loadIndexFile(folder.filePath(u"k.ind"_s), original).failure);
-    ASSERT_EQ(original.at(0).endings[0], QString(QChar(0xfeff)));
-    ASSERT_EQ(original.at(0).name, QChar(0xfeff) + u"a, b"_s);
-    TempFolder log;
-    const DeclensionSet &set = original.at(0);
-    ASSERT_EQ(updateRepeatCourse(log.path(), log.filePath(u".Wiederholung.lock"_s),
-                                 {answer(set.words.at(0), 0, false, set.endings, set.name)}),
-              std::nullopt);
-    DeclensionSets repeated;
-    ASSERT_FALSE(loadIndexFile(log.filePath(u"Wiederholung.ind"_s), repeated).failure);
-    ASSERT_EQ(repeated.size(), 1u);
-    expectSameForms(repeated[0], set);
+    const struct {
+        QByteArray endingsFile;
+        QString firstEnding;
+    } cases[] = {
+        {"\xEF\xBB\xBF\"\xEF\xBB\xBF\",ae,ae,am,a,ae,arum,is,as,is\r\n", QString(QChar(0xfeff))},
+        {" \xEF\xBB\xBF\",ae,ae,am,a,ae,arum,is,as,is\r\n", QChar(0xfeff) + u"\""_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.endingsFile.toStdString());
+        TempFolder folder;
+        folder.write(u"e.txt"_s, c.endingsFile);
+        folder.write(u"w.txt"_s, "\xEF\xBB\xBF\"\xEF\xBB\xBFrosa\",ros,f\r\n");
+        folder.write(u"k.ind"_s, "\xEF\xBB\xBF"
+                                 "e.txt,\"\xEF\xBB\xBF"
+                                 "a, b\",w.txt\r\n");
+        DeclensionSets original;
+        ASSERT_FALSE(loadIndexFile(folder.filePath(u"k.ind"_s), original).failure);
+        ASSERT_EQ(original.at(0).endings[0], c.firstEnding);
+        ASSERT_EQ(original.at(0).name, QChar(0xfeff) + u"a, b"_s);
+        TempFolder log;
+        const DeclensionSet &set = original.at(0);
+        ASSERT_EQ(updateRepeatCourse(log.path(), log.filePath(u".Wiederholung.lock"_s),
+                                     {answer(set.words.at(0), 0, false, set.endings, set.name)}),
+                  std::nullopt);
+        DeclensionSets repeated;
+        ASSERT_FALSE(loadIndexFile(log.filePath(u"Wiederholung.ind"_s), repeated).failure);
+        ASSERT_EQ(repeated.size(), 1u);
+        expectSameForms(repeated[0], set);
+    }
 }
 
 TEST(RepeatCourse, AWordFileHoldsAtMost255Words)
