@@ -52,6 +52,22 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
+# Each library's links follow its includes: none links a library above it.
+file(STRINGS "${SOURCE_DIR}/src/CMakeLists.txt" links REGEX "^target_link_libraries\\(beugung_")
+foreach(line IN LISTS links)
+  string(REGEX REPLACE "^target_link_libraries\\(beugung_([a-z_]+) .*" "\\1" layer "${line}")
+  list(FIND layers "${layer}" rank)
+  if(rank EQUAL -1)
+    continue()
+  endif()
+  foreach(above RANGE ${rank} ${last})
+    list(GET layers ${above} folder)
+    if(NOT above EQUAL rank AND line MATCHES "[ \t]beugung_${folder}([ \t)]|$)")
+      list(APPEND faults "src/CMakeLists.txt links ${folder} into ${layer}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
 # The tools' links follow their includes.
 file(STRINGS "${SOURCE_DIR}/tools/CMakeLists.txt" links REGEX "beugung_(drill|ui)")
 foreach(line IN LISTS links)

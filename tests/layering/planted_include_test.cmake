@@ -8,6 +8,7 @@ file(WRITE "${WORK_DIR}/src/data/rule.h" "#include \"data/exercise_types.h\"\n")
 file(WRITE "${WORK_DIR}/src/drill/command.cpp" "#include \"ui/frm_haupt.h\"\n#include \"data/rule.h\"\n")
 file(WRITE "${WORK_DIR}/tools/table/main.cpp" "#include \"data/rule.h\"\n#include \"app/command_line.h\"\n")
 file(WRITE "${WORK_DIR}/tools/CMakeLists.txt" "target_link_libraries(table PRIVATE beugung_data)\n")
+file(WRITE "${WORK_DIR}/src/CMakeLists.txt" "target_link_libraries(beugung_ui PUBLIC beugung_data Qt6::Widgets)\ntarget_link_libraries(beugung_drill PUBLIC beugung_data beugung_ui)\n")
 
 function(run_check expect_failure)
   execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${WORK_DIR} -P "${CHECK}"
@@ -26,19 +27,21 @@ file(WRITE "${WORK_DIR}/src/data/rule.h" "#include \"scorelog/answer_log.h\"\n")
 file(APPEND "${WORK_DIR}/src/ui/box.cpp" "  #  include \"drill/trainer.h\" // spaced\n")
 file(APPEND "${WORK_DIR}/tools/table/main.cpp" "#include \"ui/frm_haupt.h\"\n#include \"drill/check_outcome.h\"\n")
 file(APPEND "${WORK_DIR}/tools/CMakeLists.txt" "target_link_libraries(table PRIVATE beugung_drill)\n")
+file(APPEND "${WORK_DIR}/src/CMakeLists.txt" "target_link_libraries(beugung_scorelog PUBLIC beugung_data beugung_ui)\n")
 run_check(TRUE)
 foreach(expected
     "src/data/rule.h includes \"scorelog/answer_log.h\""
     "src/ui/box.cpp includes \"drill/trainer.h\""
     "tools/table/main.cpp includes \"ui/frm_haupt.h\""
     "tools/table/main.cpp includes \"drill/check_outcome.h\""
-    "tools/CMakeLists.txt links the drill or the window: target_link_libraries(table PRIVATE beugung_drill)")
+    "tools/CMakeLists.txt links the drill or the window: target_link_libraries(table PRIVATE beugung_drill)"
+    "src/CMakeLists.txt links ui into scorelog: target_link_libraries(beugung_scorelog PUBLIC beugung_data beugung_ui)")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the check did not name: ${expected}\nIt said:\n${output}")
   endif()
 endforeach()
-foreach(allowed "src/drill/command.cpp" "app/command_line.h")
+foreach(allowed "src/drill/command.cpp" "app/command_line.h" "into drill" "into ui")
   string(FIND "${output}" "${allowed}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the check refused an include that is allowed (${allowed}):\n${output}")
