@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 # Fails, naming the file and the include, where a library of src/ includes a header of a library
-# above it (data < scorelog < ui < drill < app), or a tool includes one of the drill or the window.
+# above it (data < scorelog < ui < drill < app), or a tool includes one of the drill or the window;
+# and where src/CMakeLists.txt or tools/CMakeLists.txt links such a library.
 # Run as: cmake -DSOURCE_DIR=<repo> -P check_layering.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
