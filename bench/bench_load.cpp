@@ -6,10 +6,10 @@
 #include "large_course.h"
 
 #include "data/course_reader.h"
+#include "data/expected_form.h"
 #include "data/file_source.h"
 #include "data/load_index_file.h"
 #include "data/set_files.h"
-#include "drill/expected_form.h"
 #include "drill/random_source.h"
 #include "drill/trainer.h"
 #include "scorelog/answer_log.h"

@@ -11,7 +11,7 @@ class frmHaupt;
 class Prompts;
 class RandomSource;
 class AnswerLog;
-struct GivenAnswer;
+struct GenderTicks;
 class ScoreLog;
 
 // The drill: owns TrainerState and runs the commands on the window's controls. Every command is
@@ -64,7 +64,7 @@ private:
     // `withNote`: while another program holds the log locked, a note says so and the window
     // answers; without it (no display left) the wait passes in silence.
     std::optional<QString> writeScoreLineOnce(bool withNote);
-    void noteAnswer(const GivenAnswer &given, int points);
+    void noteAnswer(const QString &typedForm, const GenderTicks &boxes, int points);
 };
 
 // Binds each button's click and the window's closing to its command.

@@ -2,7 +2,8 @@
 // "Neue Frage", "Prüfen", "Tipp" and "Korrektur": the question cycle on the window's controls.
 #include "drill/trainer.h"
 
-#include "drill/expected_form.h"
+#include "data/expected_form.h"
+#include "drill/check_outcome.h"
 #include "drill/random_source.h"
 #include "scorelog/answer_log.h"
 #include "ui/accessible_description.h"
@@ -64,48 +65,37 @@ void Trainer::check()
     const AskedWord &asked = *m_state.asked;
     m_state.expectedAnswer = expectedForm(asked.endings, asked.word.view(), m_state.currentCase);
 
-    const bool genderRight = genderTicksRight(
-        asked.word.gender, genderBoxState(m_window.chkMaskulinum),
-        genderBoxState(m_window.chkFemininum), genderBoxState(m_window.chkNeutrum));
-    const bool textRight = m_window.txtLösung->text() == m_state.expectedAnswer;
+    const QString typedForm = m_window.txtLösung->text();
+    const GenderTicks boxes{genderBoxState(m_window.chkMaskulinum),
+                            genderBoxState(m_window.chkFemininum),
+                            genderBoxState(m_window.chkNeutrum)};
+    const bool hint = hintUsed(m_window.cmdHelp);
+    const CheckOutcome outcome =
+        judgeAnswer(m_state.expectedAnswer, asked.word.gender, typedForm, boxes, hint);
 
-    qint16 questionPoints = 0;
-    if (textRight)
-        questionPoints = 2;
-    else
+    if (outcome.answerBoxRed)
         setTextColour(m_window.txtLösung, markRed);
-    if (genderRight) {
-        questionPoints += 1;
-    } else {
+    if (outcome.genderBoxesRed) {
         setTextColour(m_window.chkMaskulinum, markRed);
         setTextColour(m_window.chkFemininum, markRed);
         setTextColour(m_window.chkNeutrum, markRed);
     }
-    m_window.lblRF->setText(questionPoints == 3 ? u"r"_s : u"f"_s);
-    if (hintUsed(m_window.cmdHelp))
-        questionPoints -= 1;
-
-    setScore(m_window.lblPunkte, scoreOf(m_window.lblPunkte) + questionPoints);
+    m_window.lblRF->setText(outcome.mark);
+    setScore(m_window.lblPunkte, scoreOf(m_window.lblPunkte) + outcome.points);
     setScore(m_window.lblMaxPunkte, scoreOf(m_window.lblMaxPunkte) + 3);
 
     // The focus leaves "Prüfen" before that button is disabled.
-    const bool solved = questionPoints == 3;
-    m_window.cmdKorr->setEnabled(!solved);
-    m_window.cmdNeu->setEnabled(solved);
-    QPushButton *next = solved ? m_window.cmdNeu : m_window.cmdKorr;
-    const GivenAnswer given{m_window.txtLösung->text(),
-                            genderBoxState(m_window.chkMaskulinum) == GenderBoxState::Ticked,
-                            genderBoxState(m_window.chkFemininum) == GenderBoxState::Ticked,
-                            genderBoxState(m_window.chkNeutrum) == GenderBoxState::Ticked};
-    describeWithKey(next, checkResultDescription(given, textRight, genderRight,
-                                                 hintUsed(m_window.cmdHelp), questionPoints));
+    m_window.cmdKorr->setEnabled(!outcome.solved());
+    m_window.cmdNeu->setEnabled(outcome.solved());
+    QPushButton *next = outcome.solved() ? m_window.cmdNeu : m_window.cmdKorr;
+    describeWithKey(next, outcome.spoken);
     next->setFocus();
     m_window.cmdCheck->setEnabled(false);
     m_window.cmdHelp->setEnabled(false);
-    noteAnswer(given, questionPoints);
+    noteAnswer(typedForm, boxes, outcome.points);
 }
 
-void Trainer::noteAnswer(const GivenAnswer &given, int points)
+void Trainer::noteAnswer(const QString &typedForm, const GenderTicks &boxes, int points)
 {
     if (!m_answerLog)
         return;
@@ -117,10 +107,10 @@ void Trainer::noteAnswer(const GivenAnswer &given, int points)
     answer.word = asked.word;
     answer.caseName = m_state.caseTable.name(m_state.currentCase);
     answer.rightForm = m_state.expectedAnswer;
-    answer.typedForm = given.form;
-    answer.masculine = given.masculine;
-    answer.feminine = given.feminine;
-    answer.neuter = given.neuter;
+    answer.typedForm = typedForm;
+    answer.masculine = boxes.masculine == GenderBoxState::Ticked;
+    answer.feminine = boxes.feminine == GenderBoxState::Ticked;
+    answer.neuter = boxes.neuter == GenderBoxState::Ticked;
     answer.hintUsed = hintUsed(m_window.cmdHelp);
     answer.points = points;
     m_answerLog->record(std::move(answer));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorelog/answer_log.h"
 
+#include "data/expected_form.h"
+
 #include "scorelog/append_failure_text.h"
 #include "scorelog/repeat_course.h"
 
@@ -17,18 +19,6 @@ QString hexEscape(char16_t c)
 }
 
 } // namespace
-
-QString tickedGenders(bool masculine, bool feminine, bool neuter)
-{
-    QStringList ticked;
-    if (masculine)
-        ticked << u"m"_s;
-    if (feminine)
-        ticked << u"f"_s;
-    if (neuter)
-        ticked << u"n"_s;
-    return ticked.join(u'/');
-}
 
 QString answerLogField(QStringView text)
 {

@@ -35,9 +35,6 @@ struct AnswerRecord {
     bool perfect() const { return points == 3 && !hintUsed; }
 };
 
-// The ticked boxes as a gender token: "m", "f", "n", "m/f", "m/n", "f/n", "m/f/n", or empty.
-QString tickedGenders(bool masculine, bool feminine, bool neuter);
-
 // The number of fields of a line of Antworten.txt.
 inline constexpr int answerLogColumns = 12;
 // The byte-order mark and the heading line of a new Antworten.txt (UTF-8, CR LF).

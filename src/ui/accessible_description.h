@@ -18,18 +18,5 @@ void setKeyDescription(QWidget *control, const QString &keyDescription);
 // "richtig, 3 Punkte. Taste F5". Empty news leaves the key alone.
 void describeWithKey(QWidget *control, const QString &news = QString());
 
-// What the pupil answered: the typed form and which gender boxes are ticked.
-struct GivenAnswer {
-    QString form;
-    bool masculine = false;
-    bool feminine = false;
-    bool neuter = false;
-};
-
-// What a check found: "richtig, 3 Punkte", "falsch: die Form (eingegeben: rosa), mit Tipp 0
-// Punkte". A wrong part names what was given, as the screen reader never spoke the gender keys.
-QString checkResultDescription(const GivenAnswer &given, bool formRight, bool genderRight,
-                               bool hintUsed, int points);
-
 // What the correction wrote: "Richtig wäre: rosam, f"; the ticked genders are joined by "/".
 QString correctionDescription(const QString &form, bool masculine, bool feminine, bool neuter);

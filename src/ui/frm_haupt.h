@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/gender_box_state.h"
+#include "data/gender_box_state.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bundled Latin course, read through the trainer's own loader and answer rule.
+#include "data/expected_form.h"
 #include "data/item_reader.h"
 #include "data/load_index_file.h"
-#include "drill/expected_form.h"
 
 #include <QDir>
 #include <QFile>

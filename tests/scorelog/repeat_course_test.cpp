@@ -3,8 +3,8 @@
 // twice since; written as a course that loads like any other, with the original's forms.
 #include "scorelog/repeat_course.h"
 
+#include "data/expected_form.h"
 #include "data/load_index_file.h"
-#include "drill/expected_form.h"
 #include "support/fakes.h"
 #include "support/temp_files.h"
 

@@ -6,9 +6,9 @@
 
 #include "support/temp_files.h"
 
+#include "data/expected_form.h"
 #include "data/load_index_file.h"
 #include "data/memory_file_source.h"
-#include "drill/expected_form.h"
 #include "kursbau/course_files.h"
 #include "kursbau/course_plan.h"
 #include "kursbau/course_writer.h"

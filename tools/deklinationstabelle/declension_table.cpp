@@ -2,7 +2,7 @@
 #include "declension_table.h"
 
 #include "data/case_table.h"
-#include "drill/expected_form.h"
+#include "data/expected_form.h"
 #include "tools/shared/course_text.h"
 
 #include <QStringList>

@@ -3,8 +3,8 @@
 
 #include "data/case_table.h"
 #include "data/code_page_1252.h"
+#include "data/expected_form.h"
 #include "data/text_decoding.h"
-#include "drill/expected_form.h"
 #include "tools/shared/course_text.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "lexicon_check.h"
 
 #include "data/case_table.h"
-#include "drill/expected_form.h"
+#include "data/expected_form.h"
 #include "tools/shared/course_text.h"
 
 #include <QHash>

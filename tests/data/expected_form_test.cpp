@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The expected form and the gender ticks the check accepts.
-#include "drill/expected_form.h"
+#include "data/expected_form.h"
 
 #include <gtest/gtest.h>
 

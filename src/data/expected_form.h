@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/exercise_types.h"
-#include "ui/gender_box_state.h"
+#include "data/gender_box_state.h"
 
 // The answer the check expects for case `caseIndex` (1..10) of `word` in a set with `endings`:
 // the nominative for case 1 and for the Akkusativ Singular (case 4) of a neuter, otherwise the
@@ -26,3 +26,6 @@ struct GenderTicks {
 
 // The one combination of ticks that is right for `gender`.
 GenderTicks rightTicks(GenderCode gender);
+
+// The ticked boxes as a gender token: "m", "f", "n", "m/f", "m/n", "f/n", "m/f/n", or empty.
+QString tickedGenders(bool masculine, bool feminine, bool neuter);

@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/expected_form.h"
+#include "data/expected_form.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
 
 QString expectedForm(const std::array<QString, 10> &endings, WordView word, int caseIndex)
 {
@@ -29,4 +33,16 @@ bool genderTicksRight(GenderCode gender, GenderBoxState masculine, GenderBoxStat
 {
     const GenderTicks right = rightTicks(gender);
     return masculine == right.masculine && feminine == right.feminine && neuter == right.neuter;
+}
+
+QString tickedGenders(bool masculine, bool feminine, bool neuter)
+{
+    QStringList ticked;
+    if (masculine)
+        ticked << u"m"_s;
+    if (feminine)
+        ticked << u"f"_s;
+    if (neuter)
+        ticked << u"n"_s;
+    return ticked.join(u'/');
 }
