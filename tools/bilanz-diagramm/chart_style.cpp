@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart_style.h"
+
+using namespace Qt::StringLiterals;
+
+QFont chartFont(int pixelSize, bool bold)
+{
+    QFont f(u"Liberation Sans"_s);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+ChartCanvas::ChartCanvas(QSize size) : m_image(size, QImage::Format_RGB32)
+{
+    m_image.fill(Qt::white);
+    m_painter.begin(&m_image);
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QImage ChartCanvas::finish()
+{
+    m_painter.end();
+    return m_image;
+}
+
+void drawChartHeading(QPainter &painter, int width, const QString &title, const QString &summary)
+{
+    painter.setPen(chartInk);
+    painter.setFont(chartFont(26, true));
+    painter.drawText(QRectF(40, 18, width - 80, 36), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.setPen(chartFaint);
+    painter.setFont(chartFont(16));
+    painter.drawText(QRectF(40, 56, width - 80, 24), Qt::AlignLeft | Qt::AlignVCenter, summary);
+}
+
+void drawUprightAxisTitle(QPainter &painter, const QRectF &plot, const QString &title)
+{
+    painter.save();
+    painter.translate(28, plot.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-plot.height() / 2, -14, plot.height(), 28), Qt::AlignCenter, title);
+    painter.restore();
+}
