@@ -4,7 +4,6 @@
 #include "chart_style.h"
 #include "run_summary.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -43,17 +42,8 @@ QImage answerChart(const AnswerStats &stats, QSize size)
     const double step = highest > 50 ? 10 : (highest > 20 ? 5 : 2);
     const auto yOf = [&](double rate) { return plot.bottom() - rate / highest * plot.height(); };
 
-    const QLocale german(QLocale::German, QLocale::Germany);
     painter.setFont(chartFont(15));
-    for (double rate = 0; rate <= highest + 1e-9; rate += step) {
-        const double y = yOf(rate);
-        painter.setPen(QPen(chartGrid, 1));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(chartInk);
-        painter.drawText(QRectF(plot.left() - 80, y - 10, 70, 20),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         german.toString(rate, 'f', 0) + u" %"_s);
-    }
+    drawPercentGrid(painter, plot, 0, highest, step);
 
     const double slot = plot.width() / static_cast<double>(stats.perCase.size());
     for (std::size_t i = 0; i < stats.perCase.size(); ++i) {

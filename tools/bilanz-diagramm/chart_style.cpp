@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart_style.h"
 
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
 
 QFont chartFont(int pixelSize, bool bold)
@@ -34,6 +36,21 @@ void drawChartHeading(QPainter &painter, int width, const QString &title, const 
     painter.setPen(chartFaint);
     painter.setFont(chartFont(16));
     painter.drawText(QRectF(40, 56, width - 80, 24), Qt::AlignLeft | Qt::AlignVCenter, summary);
+}
+
+void drawPercentGrid(QPainter &painter, const QRectF &plot, double lowest, double highest,
+                     double step)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    for (double rate = lowest; rate <= highest + 1e-9; rate += step) {
+        const double y = plot.bottom() - (rate - lowest) / (highest - lowest) * plot.height();
+        painter.setPen(QPen(chartGrid, 1));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(chartInk);
+        painter.drawText(QRectF(plot.left() - 80, y - 10, 70, 20),
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         german.toString(rate, 'f', 0) + u" %"_s);
+    }
 }
 
 void drawUprightAxisTitle(QPainter &painter, const QRectF &plot, const QString &title)

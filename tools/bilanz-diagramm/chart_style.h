@@ -39,5 +39,10 @@ private:
 // `width` pixels wide.
 void drawChartHeading(QPainter &painter, int width, const QString &title, const QString &summary);
 
+// The grid lines of a percent axis from `lowest` to `highest` across `plot`, every `step`, each
+// named "40 %" at its left, in the painter's font.
+void drawPercentGrid(QPainter &painter, const QRectF &plot, double lowest, double highest,
+                     double step);
+
 // `title` along the left of `plot`, read from bottom to top, in the painter's font and pen.
 void drawUprightAxisTitle(QPainter &painter, const QRectF &plot, const QString &title);

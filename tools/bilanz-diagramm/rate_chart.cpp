@@ -209,17 +209,8 @@ QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
     };
 
     // Grid, axes and their labels.
-    const QLocale german(QLocale::German, QLocale::Germany);
     painter.setFont(chartFont(15));
-    for (double rate = lowest; rate <= highest + 1e-9; rate += rateStep) {
-        const double y = yOf(rate);
-        painter.setPen(QPen(chartGrid, 1));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(chartInk);
-        painter.drawText(QRectF(plot.left() - 80, y - 10, 70, 20),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         german.toString(rate, 'f', 0) + u" %"_s);
-    }
+    drawPercentGrid(painter, plot, lowest, highest, rateStep);
     if (!noRuns) {
         for (const Tick &tick : dateTicks(from, to)) {
             const double x = xOf(tick.seconds);
