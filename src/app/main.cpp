@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/german_qt_translator.h"
 #include "app/trainer_command_line.h"
 #include "app/window_icon.h"
 #include "drill/random_source.h"
@@ -13,8 +14,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +24,7 @@ int main(int argc, char *argv[])
         return *commandLine.exitCode;
     SessionEnd::holdSignalsBack();
     QApplication app(argc, argv);
-    QTranslator qtGerman; // dialogs and message boxes speak German like the window
-    // Qt's own folder on Linux; translations\ in the program folder on Windows.
-    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
-        qtGerman.load(u"qtbase_de"_s, QCoreApplication::applicationDirPath() + u"/translations"_s))
-        QApplication::installTranslator(&qtGerman);
+    installGermanQtTranslator(app); // dialogs and message boxes speak German like the window
     setWindowIcon(app);
 
     const QString programFolder = QCoreApplication::applicationDirPath();

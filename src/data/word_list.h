@@ -15,6 +15,11 @@
 // them where each entry starts. A word is read again from its place, and decoded, when it is
 // looked at: the drill looks at one word a question, so a load keeps each word file as it was
 // read and makes one allocation for its words. Copies share the bytes and the places.
+//
+// It looks like a container of WordEntry but holds none: operator[], at(), each step of an
+// iteration and entries() parse and decode the entry anew and return it by value (references
+// into the result do not outlive it). Code that looks at a word more than once keeps the entry
+// it got rather than asking again.
 class WordList {
 public:
     WordList() = default;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorelog/durable_append.h"
+#include "scorelog/append_attempt.h"
 
 #include <QList>
 #include <QStringBuilder>
@@ -58,37 +59,6 @@ public:
 private:
     int m_fd;
 };
-
-// One try: finished, failed, or to be started again because the file appeared, vanished or was
-// replaced meanwhile (another trainer created it first, say).
-struct Attempt {
-    enum class Result { Done, Failed, Retry };
-    Result result = Result::Done;
-    AppendFailure failure;
-};
-
-Attempt done()
-{
-    return {};
-}
-
-Attempt retry()
-{
-    return {Attempt::Result::Retry, {}};
-}
-
-Attempt failed(int error, bool existingFileKept = false)
-{
-    AppendFailure failure;
-    failure.error = error;
-    failure.existingFileKept = existingFileKept;
-    return {Attempt::Result::Failed, failure};
-}
-
-Attempt failedWith(AppendFailure failure)
-{
-    return {Attempt::Result::Failed, std::move(failure)};
-}
 
 // The one deadline of an append's waits for locks, and what passes the time meanwhile.
 class LockWaiter {

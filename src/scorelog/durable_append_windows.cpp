@@ -3,6 +3,7 @@
 // WriteFile at the end of the file under LockFileEx, FlushFileBuffers makes it durable, and a new
 // file is written under a temporary name and moved into place whole, never over another file.
 #include "scorelog/durable_append_windows.h"
+#include "scorelog/append_attempt.h"
 #include "scorelog/durable_append.h"
 #include "scorelog/file_system_name.h"
 
@@ -96,30 +97,6 @@ public:
 private:
     int m_fd = -1;
 };
-
-struct Attempt {
-    enum class Result { Done, Failed, Retry };
-    Result result = Result::Done;
-    AppendFailure failure;
-};
-
-Attempt done()
-{
-    return {};
-}
-
-Attempt retry()
-{
-    return {Attempt::Result::Retry, {}};
-}
-
-Attempt failed(DWORD error, bool existingFileKept = false)
-{
-    AppendFailure failure;
-    failure.error = static_cast<int>(error);
-    failure.existingFileKept = existingFileKept;
-    return {Attempt::Result::Failed, failure};
-}
 
 AppendFailure notRegularFile(mode_t fileType)
 {
@@ -420,12 +397,12 @@ Attempt appendToExisting(const std::wstring &path, const QByteArray &row,
             return locked();
     }
     if (::GetFileType(file.handle()) != FILE_TYPE_DISK)
-        return {Attempt::Result::Failed, notRegularFile(notADiskFile)};
+        return failedWith(notRegularFile(notADiskFile));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(file.handle(), &information))
         return failed(::GetLastError(), true);
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return {Attempt::Result::Failed, notRegularFile(S_IFDIR)};
+        return failedWith(notRegularFile(S_IFDIR));
 
     // The lock keeps other trainers from writing between the size and our row, so a failed row
     // can be cut back.

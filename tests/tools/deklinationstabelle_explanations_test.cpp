@@ -46,6 +46,11 @@ struct ExplanationCase {
     std::vector<const char16_t *> told; // each must appear in stderr
 };
 
+void PrintTo(const ExplanationCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Explanations : public ::testing::TestWithParam<ExplanationCase> {
 protected:
     TempFolder folder;
@@ -289,6 +294,11 @@ struct CauseCase {
     std::vector<const char16_t *> later = {}; // each a whole line further down
     const char16_t *never = nullptr;          // appears nowhere
 };
+
+void PrintTo(const CauseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Causes : public ::testing::TestWithParam<CauseCase> {
 protected:

@@ -106,6 +106,11 @@ struct WarningCase {
     const char16_t *warnings;            // the whole of stderr
 };
 
+void PrintTo(const WarningCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Warnings : public Deklinationstabelle, public ::testing::WithParamInterface<WarningCase> {};
 
 // A good one-set course, changed by each case so that it triggers its warnings and nothing else.
@@ -181,6 +186,11 @@ struct FailureCase {
     QByteArray index;
     const char16_t *err;
 };
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Failures : public Deklinationstabelle, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -4,7 +4,8 @@
 # course named as its argument, one question is answered by keys, Esc ends it, and Bilanz.txt
 # beside the program holds the heading and the row in code page 1252 with CR LF. Then a logoff
 # (WM_QUERYENDSESSION, WM_ENDSESSION) ends a second run, which writes its row too, and
-# bilanz-diagramm.exe summarises the log it finds beside itself.
+# bilanz-diagramm.exe summarises the log it finds beside itself; the tools' usage errors come in
+# Qt's German.
 TEST_NAME=windows_portable
 source "$(dirname "$0")/lib.sh"
 
@@ -40,4 +41,13 @@ step "bilanz-diagramm.exe beside the trainer reads that log without being told w
 grep -q '2 Läufe' "$E2E_TMP/summary.txt" || fail "no summary of 2 runs: $(cat "$E2E_TMP/summary.txt")"
 [[ $(head -c 8 "$folder/verlauf.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
     fail "no chart verlauf.png beside it"
+
+step "the tools speak Qt's German strings from translations\\ beside them"
+for usage in "deklinationstabelle --html" "kursbau --ordner"; do
+    read -r tool option <<<"$usage"
+    (cd "$folder" && "${WINE[@]}" "$tool.exe" "$option" >"$E2E_TMP/usage.txt" 2>&1) &&
+        fail "$tool.exe $option without its value succeeded"
+    grep -q "Nach '$option' fehlt der Wert" "$E2E_TMP/usage.txt" ||
+        fail "$tool.exe's usage error is not German: $(cat "$E2E_TMP/usage.txt")"
+done
 echo "windows portable: passed"

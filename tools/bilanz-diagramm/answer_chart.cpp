@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "answer_chart.h"
 
+#include "chart_style.h"
 #include "run_summary.h"
 
-#include <QFont>
-#include <QLocale>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -13,19 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor ink(0x33, 0x33, 0x33);
-const QColor faint(0x77, 0x77, 0x77);
-const QColor grid(0xe3, 0xe3, 0xe3);
 const QColor barColour(0xc0, 0x39, 0x2b);
-
-QFont chartFont(int pixelSize, bool bold = false)
-{
-    QFont f(u"Liberation Sans"_s);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
 
 std::optional<double> errorRate(const AnswerCount &count)
 {
@@ -36,19 +22,9 @@ std::optional<double> errorRate(const AnswerCount &count)
 
 QImage answerChart(const AnswerStats &stats, QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    painter.setPen(ink);
-    painter.setFont(chartFont(26, true));
-    painter.drawText(QRectF(40, 18, size.width() - 80, 36), Qt::AlignLeft | Qt::AlignVCenter,
-                     u"Beugungstraining: Fehlerquote je Kasus"_s);
-    painter.setPen(faint);
-    painter.setFont(chartFont(16));
-    painter.drawText(QRectF(40, 56, size.width() - 80, 24), Qt::AlignLeft | Qt::AlignVCenter,
+    ChartCanvas canvas(size);
+    QPainter &painter = canvas.painter();
+    drawChartHeading(painter, size.width(), u"Beugungstraining: Fehlerquote je Kasus"_s,
                      stats.total.answers == 0
                          ? u"Noch keine Antworten"_s
                          : u"%1 Antworten, davon %2 falsch (%3)"_s.arg(stats.total.answers)
@@ -66,17 +42,8 @@ QImage answerChart(const AnswerStats &stats, QSize size)
     const double step = highest > 50 ? 10 : (highest > 20 ? 5 : 2);
     const auto yOf = [&](double rate) { return plot.bottom() - rate / highest * plot.height(); };
 
-    const QLocale german(QLocale::German, QLocale::Germany);
     painter.setFont(chartFont(15));
-    for (double rate = 0; rate <= highest + 1e-9; rate += step) {
-        const double y = yOf(rate);
-        painter.setPen(QPen(grid, 1));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(ink);
-        painter.drawText(QRectF(plot.left() - 80, y - 10, 70, 20),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         german.toString(rate, 'f', 0) + u" %"_s);
-    }
+    drawPercentGrid(painter, plot, 0, highest, step);
 
     const double slot = plot.width() / static_cast<double>(stats.perCase.size());
     for (std::size_t i = 0; i < stats.perCase.size(); ++i) {
@@ -87,32 +54,27 @@ QImage answerChart(const AnswerStats &stats, QSize size)
             const QRectF bar(QPointF(x + slot * 0.18, yOf(*rate)),
                              QPointF(x + slot * 0.82, plot.bottom()));
             painter.fillRect(bar, barColour);
-            painter.setPen(ink);
+            painter.setPen(chartInk);
             painter.setFont(chartFont(15, true));
             painter.drawText(QRectF(x, bar.top() - 24, slot, 22), Qt::AlignCenter,
                              percentText(rate));
         }
         // "Genitiv" over "Plural", the answers below.
         const QString name = answerCaseNames()[i];
-        painter.setPen(ink);
+        painter.setPen(chartInk);
         painter.setFont(chartFont(15));
         painter.drawText(QRectF(x, plot.bottom() + 8, slot, 40), Qt::AlignHCenter | Qt::AlignTop,
                          QString(name).replace(u' ', u'\n'));
-        painter.setPen(faint);
+        painter.setPen(chartFaint);
         painter.setFont(chartFont(13));
         painter.drawText(QRectF(x, plot.bottom() + 52, slot, 20), Qt::AlignHCenter | Qt::AlignTop,
                          u"%1 Antw."_s.arg(count.answers));
     }
-    painter.setPen(QPen(ink, 1.5));
+    painter.setPen(QPen(chartInk, 1.5));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
 
     painter.setFont(chartFont(16, true));
-    painter.save();
-    painter.translate(28, plot.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -14, plot.height(), 28), Qt::AlignCenter,
-                     u"Fehlerquote in Prozent"_s);
-    painter.restore();
-    return image;
+    drawUprightAxisTitle(painter, plot, u"Fehlerquote in Prozent"_s);
+    return canvas.finish();
 }

@@ -6,6 +6,7 @@
 #include "run_summary.h"
 
 #include "app/command_line.h"
+#include "app/german_qt_translator.h"
 #include "scorelog/score_log_location.h"
 #include "scorelog/score_log_reader.h"
 
@@ -17,9 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QLibraryInfo>
 #include <QSaveFile>
-#include <QTranslator>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -92,9 +91,7 @@ int main(int argc, char *argv[])
         // without its warnings (XDG_RUNTIME_DIR unset under su, cron or ssh).
         QCoreApplication parsing(argc, argv);
         QCoreApplication::setApplicationName(u"bilanz-diagramm"_s);
-        QTranslator qtGerman; // the parser's own texts in German, like the trainer's dialogs
-        if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(&qtGerman);
+        installGermanQtTranslator(parsing); // the parser's own texts in German
         if (const std::optional<int> done =
                 standardOptions.parse(QCoreApplication::arguments(), parser.helpText()))
             return *done;

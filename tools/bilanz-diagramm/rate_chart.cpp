@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rate_chart.h"
 
+#include "chart_style.h"
 #include "run_summary.h"
 
-#include <QFont>
 #include <QLocale>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -13,9 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor ink(0x33, 0x33, 0x33);
-const QColor faint(0x77, 0x77, 0x77);
-const QColor grid(0xe3, 0xe3, 0xe3);
 const QColor runColour(0x1f, 0x5f, 0xa8);
 const QColor overallColour(0xd9, 0x6c, 0x00);
 const QColor rangeColour(0xb4, 0xcb, 0xe6); // the run colour, pale: the range of a pixel column
@@ -40,15 +36,6 @@ void drawLineThrough(QPainter &painter, const std::vector<QPointF> &points)
         painter.drawLine(points[i - 1], points[i]);
     if (points.size() == 1)
         painter.drawPoint(points.front());
-}
-
-QFont font(int pixelSize, bool bold = false)
-{
-    QFont f(u"Liberation Sans"_s);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
 }
 
 qint64 secondsOf(const QDate &date)
@@ -172,26 +159,14 @@ QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
     const bool noRuns = series.runs() == 0;
     const std::optional<double> overall = ratePercent(totals.points, totals.possiblePoints);
 
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    // Title and a line that sums the log up.
-    painter.setPen(ink);
-    painter.setFont(font(26, true));
-    painter.drawText(QRectF(40, 18, size.width() - 80, 36), Qt::AlignLeft | Qt::AlignVCenter,
-                     u"Beugungstraining: Quote je Lauf"_s);
-    painter.setPen(faint);
-    painter.setFont(font(16));
-    const QString subtitle = totals.runs == 0 ? u"Noch keine Läufe"_s
-                                              : runsText(totals.runs) + u' ' + periodText(totals) +
-                                                    u", zusammen "_s + pointsText(totals.points) +
-                                                    u" von "_s + pointsText(totals.possiblePoints) +
-                                                    u" Punkten ("_s + percentText(overall) + u')';
-    painter.drawText(QRectF(40, 56, size.width() - 80, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     subtitle);
+    ChartCanvas canvas(size);
+    QPainter &painter = canvas.painter();
+    const QString summary = totals.runs == 0 ? u"Noch keine Läufe"_s
+                                             : runsText(totals.runs) + u' ' + periodText(totals) +
+                                                   u", zusammen "_s + pointsText(totals.points) +
+                                                   u" von "_s + pointsText(totals.possiblePoints) +
+                                                   u" Punkten ("_s + percentText(overall) + u')';
+    drawChartHeading(painter, size.width(), u"Beugungstraining: Quote je Lauf"_s, summary);
 
     const QRectF plot(QPointF(100, 110), QPointF(size.width() - 130, size.height() - 90));
 
@@ -234,52 +209,38 @@ QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
     };
 
     // Grid, axes and their labels.
-    const QLocale german(QLocale::German, QLocale::Germany);
-    painter.setFont(font(15));
-    for (double rate = lowest; rate <= highest + 1e-9; rate += rateStep) {
-        const double y = yOf(rate);
-        painter.setPen(QPen(grid, 1));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(ink);
-        painter.drawText(QRectF(plot.left() - 80, y - 10, 70, 20),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         german.toString(rate, 'f', 0) + u" %"_s);
-    }
+    painter.setFont(chartFont(15));
+    drawPercentGrid(painter, plot, lowest, highest, rateStep);
     if (!noRuns) {
         for (const Tick &tick : dateTicks(from, to)) {
             const double x = xOf(tick.seconds);
-            painter.setPen(QPen(grid, 1));
+            painter.setPen(QPen(chartGrid, 1));
             painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-            painter.setPen(ink);
+            painter.setPen(chartInk);
             painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 6));
             painter.drawText(QRectF(x - 70, plot.bottom() + 8, 140, 22), Qt::AlignCenter,
                              tick.label);
         }
     }
-    painter.setPen(QPen(ink, 1.5));
+    painter.setPen(QPen(chartInk, 1.5));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     if (lowest < 0) {
-        painter.setPen(QPen(faint, 1));
+        painter.setPen(QPen(chartFaint, 1));
         painter.drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
     }
 
-    painter.setFont(font(16, true));
-    painter.setPen(ink);
+    painter.setFont(chartFont(16, true));
+    painter.setPen(chartInk);
     painter.drawText(QRectF(plot.left(), plot.bottom() + 34, plot.width(), 28), Qt::AlignCenter,
                      u"Datum"_s);
-    painter.save();
-    painter.translate(28, plot.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -14, plot.height(), 28), Qt::AlignCenter,
-                     u"Quote in Prozent"_s);
-    painter.restore();
+    drawUprightAxisTitle(painter, plot, u"Quote in Prozent"_s);
 
     if (noRuns) {
-        painter.setFont(font(20));
-        painter.setPen(faint);
+        painter.setFont(chartFont(20));
+        painter.setPen(chartFaint);
         painter.drawText(plot, Qt::AlignCenter, u"Noch keine Läufe mit Antworten"_s);
-        return image;
+        return canvas.finish();
     }
 
     // The overall rate, dashed, named at the right end.
@@ -287,7 +248,7 @@ QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
         const double y = yOf(*overall);
         painter.setPen(QPen(overallColour, 2, Qt::DashLine));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setFont(font(14, true));
+        painter.setFont(chartFont(14, true));
         painter.setPen(overallColour);
         painter.drawText(QRectF(plot.right() + 8, y - 20, 120, 40),
                          Qt::AlignLeft | Qt::AlignVCenter, u"Gesamt\n"_s + percentText(overall));
@@ -312,7 +273,7 @@ QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
         painter.setBrush(runColour);
         for (const QPointF &point : points)
             painter.drawEllipse(point, radius, radius);
-        return image;
+        return canvas.finish();
     }
 
     // More runs than pixel columns: per column, the range of the runs it covers as a pale bar
@@ -350,5 +311,5 @@ QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(linePen);
     drawLineThrough(painter, means);
-    return image;
+    return canvas.finish();
 }

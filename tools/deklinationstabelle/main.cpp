@@ -7,6 +7,7 @@
 #include "failure_explanation.h"
 
 #include "app/command_line.h"
+#include "app/german_qt_translator.h"
 #include "data/load_diagnostics.h"
 #include "data/load_index_file.h"
 
@@ -15,9 +16,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QSaveFile>
-#include <QTranslator>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -61,9 +60,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"deklinationstabelle"_s);
-    QTranslator qtGerman; // the parser's own texts in German, like the trainer's dialogs
-    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtGerman);
+    installGermanQtTranslator(app); // the parser's own texts in German
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf16(description));

@@ -7,6 +7,7 @@
 #include "lexicon_check.h"
 
 #include "app/command_line.h"
+#include "app/german_qt_translator.h"
 #include "data/text_decoding.h"
 #include "tools/shared/terminal_text.h"
 
@@ -15,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -79,9 +78,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"kursbau"_s);
-    QTranslator qtGerman; // the parser's own texts in German, like the other tools
-    if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtGerman);
+    installGermanQtTranslator(app); // the parser's own texts in German
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf16(description));

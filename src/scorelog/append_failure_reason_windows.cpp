@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows half of append_failure_text.cpp: `error` holds a GetLastError() code there.
-#include "scorelog/append_failure_text.h"
+// The Windows half of append_failure_reason.cpp: `error` holds a GetLastError() code there.
+#include "scorelog/append_failure_reason.h"
 #include "scorelog/durable_append_windows.h"
 
 #include <QDir>
@@ -16,9 +16,11 @@ namespace {
 constexpr DWORD ERROR_DISK_QUOTA_EXCEEDED = 1295;
 #endif
 
+} // namespace
+
 // Written out here rather than taken from FormatMessage, whose text follows the language of the
 // Windows installation.
-QString systemReason(int error, const QString &path)
+QString systemErrorReason(int error, const QString &path)
 {
     switch (static_cast<DWORD>(error)) {
     case ERROR_ACCESS_DENIED:
@@ -61,7 +63,7 @@ QString systemReason(int error, const QString &path)
     return u"Systemfehler Nr. %1"_s.arg(static_cast<DWORD>(error));
 }
 
-QString notRegularReason(mode_t fileType)
+QString notRegularFileReason(mode_t fileType)
 {
     switch (fileType) {
     case S_IFDIR:
@@ -71,6 +73,11 @@ QString notRegularReason(mode_t fileType)
     default:
         return u"sie ist keine gewöhnliche Datei"_s;
     }
+}
+
+QString danglingLinkReason(const AppendFailure &)
+{
+    return u"sie ist eine Verknüpfung, deren Ziel es nicht gibt"_s;
 }
 
 // Windows names no owner here: its owners are SIDs, which the failure does not carry.
@@ -83,57 +90,4 @@ QString foreignLinkReason(const AppendFailure &failure)
                u"Verknüpfung eines anderen Benutzers schreibt der Trainer nicht"_s.arg(target);
     return u"sie ist eine Verknüpfung auf „%1“, eine Datei eines anderen Benutzers, und durch "
            u"eine Verknüpfung schreibt der Trainer nur in eigene Dateien"_s.arg(target);
-}
-
-QString reason(const QString &path, const AppendFailure &failure)
-{
-    switch (failure.kind) {
-    case AppendFailure::Kind::SystemError:
-        return systemReason(failure.error, path);
-    case AppendFailure::Kind::NotARegularFile:
-        return notRegularReason(failure.fileType);
-    case AppendFailure::Kind::DanglingLink:
-        return u"sie ist eine Verknüpfung, deren Ziel es nicht gibt"_s;
-    case AppendFailure::Kind::KeepsChanging:
-        return u"sie wurde während des Schreibens immer wieder entfernt oder ersetzt"_s;
-    case AppendFailure::Kind::ForeignLink:
-        return foreignLinkReason(failure);
-    case AppendFailure::Kind::Locked:
-        return lockHolderText(failure.holder) + u" hält sie gesperrt"_s;
-    }
-    return QString();
-}
-
-} // namespace
-
-QString lockHolderText(const LockHolder &holder)
-{
-    if (holder.process <= 0)
-        return u"ein anderes Programm"_s;
-    if (holder.command.isEmpty())
-        return u"ein anderes Programm (Prozess %1)"_s.arg(holder.process);
-    return u"ein anderes Programm (Prozess %1, „%2“)"_s.arg(holder.process)
-        .arg(QString::fromUtf8(holder.command));
-}
-
-QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono::milliseconds bound,
-                     const QString &subject)
-{
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(bound).count();
-    const QString most = seconds == 1 ? u"1 Sekunde"_s : u"%1 Sekunden"_s.arg(seconds);
-    return u"%1 warten darauf, in die Datei „%2“ geschrieben zu werden: %3 hält sie gesperrt. Der "
-           u"Trainer wartet höchstens %4; Esc bricht das Warten ab."_s.arg(
-               subject, QDir::toNativeSeparators(path), lockHolderText(holder), most);
-}
-
-QString appendFailureText(const QString &path, const AppendFailure &failure, const QString &subject)
-{
-    QString text = subject + u" konnten nicht in die Datei „%1“ geschrieben werden: %2."_s.arg(
-                                 QDir::toNativeSeparators(path), reason(path, failure));
-    if (failure.existingFileKept)
-        text += u" Ihr bisheriger Inhalt ist unverändert."_s;
-    if (failure.restoreFailed)
-        text += u" An ihrem Ende blieb ein unvollständiger Eintrag stehen, der sich nicht "
-                u"entfernen ließ."_s;
-    return text;
 }
