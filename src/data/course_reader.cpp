@@ -4,6 +4,7 @@
 #include "data/load_diagnostics.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -154,37 +155,45 @@ QByteArray CourseReader::readSetFileBytes(const QString &written, const QString 
     }
 }
 
-template <typename Content, typename Parse>
-Content CourseReader::readSetFile(QHash<QString, Read<Content>> &done, const QString &written,
-                                  const QString &which, Parse parse)
+template <typename Parse, typename Recall>
+auto CourseReader::readSetFile(QHash<QString, Read> &done, const QString &written,
+                               const QString &which, Parse parse, Recall recall)
+    -> decltype(parse(std::declval<ItemReader &>()))
 {
     // Diagnostics note what each reading saw, so with them every naming reads its file.
-    const bool remember = !m_diagnostics;
+    const bool remember = !m_diagnostics && m_recallFrom;
     if (remember) {
-        if (const auto read = done.constFind(written); read != done.cend()) {
+        // A list shortened since is not recalled from.
+        if (const auto read = done.constFind(written);
+            read != done.cend() && read->set < m_recallFrom->size()) {
             chargeAgain(read->bytes, written);
-            return read->content;
+            return recall((*m_recallFrom)[read->set]);
         }
     }
     QByteArray fileBytes = readSetFileBytes(written, which);
     const qint64 bytes = fileBytes.size();
     ItemReader reader(std::move(fileBytes));
-    Content content = parse(reader);
+    auto content = parse(reader);
+    // The set being read is appended next; a failure before that ends the load.
     if (remember)
-        done.insert(written, {content, bytes});
+        done.insert(written, {m_recallFrom->size(), bytes});
     return content;
 }
 
 std::array<QString, 10> CourseReader::readEndingsFile(const QString &written)
 {
-    return readSetFile(m_endingsRead, written, u"Endungsdatei"_s,
-                       [&](ItemReader &reader) { return readEndings(reader, written); });
+    return readSetFile(
+        m_endingsRead, written, u"Endungsdatei"_s,
+        [&](ItemReader &reader) { return readEndings(reader, written); },
+        [](const DeclensionSet &set) { return set.endings; });
 }
 
 WordList CourseReader::readWordFile(const QString &written)
 {
-    return readSetFile(m_wordsRead, written, u"Wortdatei"_s,
-                       [&](ItemReader &reader) { return readWords(reader, written); });
+    return readSetFile(
+        m_wordsRead, written, u"Wortdatei"_s,
+        [&](ItemReader &reader) { return readWords(reader, written); },
+        [](const DeclensionSet &set) { return set.words; });
 }
 
 std::array<QString, 10> CourseReader::readEndings(ItemReader &reader, const QString &written)
@@ -253,6 +262,23 @@ DeclensionSet CourseReader::readSet(const IndexLine &entry)
 
 void CourseReader::loadDeclensionSet(const IndexLine &entry, DeclensionSets &sets)
 {
+    // What is recalled names sets of this list by their place in it.
+    if (m_recallList != &sets) {
+        m_endingsRead.clear();
+        m_wordsRead.clear();
+        m_recallList = &sets;
+    }
+    m_recallFrom = &sets;
+    const std::size_t place = sets.size();
+    // A set that is not appended leaves nothing to recall at its place.
+    const auto alone = qScopeGuard([this, place] {
+        if (m_recallFrom->size() == place) {
+            const auto atPlace = [place](const auto &read) { return read.value().set >= place; };
+            m_endingsRead.removeIf(atPlace);
+            m_wordsRead.removeIf(atPlace);
+        }
+        m_recallFrom = nullptr;
+    });
     DeclensionSet set = readSet(entry);
     if (sets.size() == maxSets)
         throw LoadError(overflow(m_indexName, entry.line));
@@ -265,6 +291,8 @@ LoadResult CourseReader::load(DeclensionSets &sets)
 {
     // The previous sets are gone from here on, whatever happens later.
     sets.clear();
+    m_endingsRead.clear();
+    m_wordsRead.clear();
     if (m_diagnostics)
         *m_diagnostics = {};
     try {

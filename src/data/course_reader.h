@@ -89,19 +89,24 @@ private:
     qint64 m_bytesLeft;
     int m_entryLine = 0; // the index line whose files are being read
 
-    // Set files already read in this load, by their path as written: a course that names one file
-    // on many lines (or a hostile one that names it 255 times) reads and parses it once, and its
-    // sets share its bytes. A file that failed ended the load, so only good reads are here.
-    template <typename Content> struct Read {
-        Content content;
+    // Set files already read into the sets of `m_recallFrom`, by their path as written: a course
+    // that names one file on many lines (or a hostile one that names it 255 times) reads and
+    // parses it once, and its sets share its bytes. Each names the set that holds what the file
+    // gave rather than a copy: a starting trainer pays for every fresh page of a load. A file
+    // that failed ended the load, so only good reads are here.
+    struct Read {
+        std::size_t set = 0;
         qint64 bytes = 0;
     };
-    QHash<QString, Read<std::array<QString, 10>>> m_endingsRead;
-    QHash<QString, Read<WordList>> m_wordsRead;
+    QHash<QString, Read> m_endingsRead;
+    QHash<QString, Read> m_wordsRead;
+    // The sets being appended to by loadDeclensionSet; none while a set is read on its own.
+    const DeclensionSets *m_recallFrom = nullptr;
+    const DeclensionSets *m_recallList = nullptr; // the list the two tables name sets of
     // The bytes of the set file named `written` (`which` says what kind, for an empty name).
     QByteArray readSetFileBytes(const QString &written, const QString &which);
-    // A set file read, or recalled from `done`, and parsed by `parse`.
-    template <typename Content, typename Parse>
-    Content readSetFile(QHash<QString, Read<Content>> &done, const QString &written,
-                        const QString &which, Parse parse);
+    // A set file read and parsed by `parse`, or recalled by `recall` from the set `done` names.
+    template <typename Parse, typename Recall>
+    auto readSetFile(QHash<QString, Read> &done, const QString &written, const QString &which,
+                     Parse parse, Recall recall) -> decltype(parse(std::declval<ItemReader &>()));
 };

@@ -76,6 +76,36 @@ TEST_F(CourseReaderTest, EveryNamingOfAFileCountsTowardsTheLoadBound)
     }
 }
 
+// A file named again is recalled from the set that kept it, not read again. A set that failed
+// after reading a file leaves nothing to recall, so the set that takes its place on the list
+// does not lend its files to a later naming of that file.
+TEST_F(CourseReaderTest, AFileNamedAgainComesFromTheSetThatKeptIt)
+{
+    const QByteArray bEndings =
+        crlfLines({"b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9", "b10"});
+    files.put(u"/kurs/b.txt"_s, bEndings);
+    files.put(u"/kurs/kurs.ind"_s, {});
+    CourseReader reader(files, u"/kurs/kurs.ind"_s);
+    const auto entry = [](const QString &endings, const QString &name, const QString &words) {
+        return IndexLine{endings, name, words, 1};
+    };
+    EXPECT_THROW(reader.loadDeclensionSet(entry(u"a.txt"_s, u"A"_s, u"fehlt.txt"_s), sets),
+                 LoadError);
+    reader.loadDeclensionSet(entry(u"b.txt"_s, u"B"_s, u"sub/w.txt"_s), sets);
+    reader.loadDeclensionSet(entry(u"a.txt"_s, u"C"_s, u"sub/w.txt"_s), sets);
+    // Changed on disk after it was read: the load keeps what it read.
+    files.put(u"/kurs/b.txt"_s, QByteArray(bEndings).replace('b', 'x'));
+    files.put(u"/kurs/sub/w.txt"_s, "servus,serv,m\r\n");
+    reader.loadDeclensionSet(entry(u"b.txt"_s, u"D"_s, u"sub/w.txt"_s), sets);
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_EQ(sets[0].ending(1), u"b1"_s);
+    EXPECT_EQ(sets[1].ending(1), u"a"_s);
+    EXPECT_EQ(sets[1].ending(7), u"arum"_s);
+    EXPECT_EQ(sets[2].endings, sets[0].endings);
+    EXPECT_EQ(sets[2].words, sets[0].words);
+    EXPECT_EQ(sets[2].words[1].nominative, u"nauta"_s);
+}
+
 TEST_F(CourseReaderTest, AFileAboveTheBoundOnOneFileKeepsTheAccessFailure)
 {
     LoadLimits limits;
