@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+using namespace beugung;
+
 // The trainer's modal windows answered without a window: the file dialog chooses `chosenFile`,
 // and message boxes are only recorded, so a benchmark can tell a failed load.
 class BenchPrompts final : public Prompts {

@@ -33,6 +33,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

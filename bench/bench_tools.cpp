@@ -26,6 +26,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace beugung;
+
 extern char **environ;
 
 using namespace Qt::StringLiterals;

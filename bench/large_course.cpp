@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

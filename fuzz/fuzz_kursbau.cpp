@@ -18,6 +18,7 @@
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

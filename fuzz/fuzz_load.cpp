@@ -16,6 +16,7 @@
 #include <array>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "scorelog/repeat_course.h"
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

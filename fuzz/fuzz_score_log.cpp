@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace beugung;
+
 namespace {
 
 // Hands out at most `piece` bytes a read.

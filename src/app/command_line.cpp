@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 void write(std::FILE *stream, const QString &text)
@@ -69,3 +71,5 @@ int StandardOptions::usageErrorExit(const QString &message) const
     writeErr(m_program + u": "_s + message + u" Siehe „"_s + m_program + u" --help“.\n"_s);
     return usageError;
 }
+
+} // namespace beugung

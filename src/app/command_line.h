@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace beugung {
+
 // The options every program of the trainer shares: -h/--help and --version, and unknown options
 // reported in German with exit code 2, as command-line users expect of a usage error.
 class StandardOptions {
@@ -35,3 +37,5 @@ private:
 // Writes UTF-8 text to stdout or stderr.
 void writeOut(const QString &text);
 void writeErr(const QString &text);
+
+} // namespace beugung

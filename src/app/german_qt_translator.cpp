@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 bool installGermanQtTranslator(QCoreApplication &app)
 {
     auto *qtGerman = new QTranslator(&app); // lives and goes with the application
@@ -16,3 +18,5 @@ bool installGermanQtTranslator(QCoreApplication &app)
     delete qtGerman;
     return false;
 }
+
+} // namespace beugung

@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    using namespace beugung;
     const TrainerCommandLine commandLine = parseTrainerCommandLine(argumentsOf(argc, argv));
     if (commandLine.exitCode)
         return *commandLine.exitCode;

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 const char16_t helpText[] = uR"(Aufruf: beugungstraining [Optionen] [KURS.ind]
@@ -109,3 +111,5 @@ TrainerCommandLine parseTrainerCommandLine(const QStringList &arguments)
         return {};
     return {std::nullopt, QFileInfo(courses.constFirst()).absoluteFilePath()};
 }
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace beugung {
+
 // The trainer's command line: `beugungstraining [KURS.ind]`, --help and --version.
 struct TrainerCommandLine {
     std::optional<int> exitCode; // set when the program is done (help, version, usage error)
@@ -17,3 +19,5 @@ QStringList argumentsOf(int argc, char *argv[]);
 // The whole command line, parsed before the window system starts so that a usage error needs no
 // display. Qt's own options (-platform, -display, -style, ...) are left to QApplication.
 TrainerCommandLine parseTrainerCommandLine(const QStringList &arguments);
+
+} // namespace beugung

@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 void setWindowIcon(QGuiApplication &app)
 {
     QIcon icon;
@@ -14,3 +16,5 @@ void setWindowIcon(QGuiApplication &app)
     app.setWindowIcon(icon);
     app.setDesktopFileName(u"beugungstraining"_s);
 }
+
+} // namespace beugung

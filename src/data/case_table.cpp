@@ -3,6 +3,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 void CaseTable::fill()
 {
     m_names = {u"Nominativ Singular"_s, u"Genitiv Singular"_s, u"Dativ Singular"_s,
@@ -10,3 +12,5 @@ void CaseTable::fill()
                u"Genitiv Plural"_s,     u"Dativ Plural"_s,     u"Akkusativ Plural"_s,
                u"Ablativ Plural"_s};
 }
+
+} // namespace beugung

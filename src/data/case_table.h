@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+namespace beugung {
+
 // The ten Latin case names the trainer asks for. Index k (1..10) of the table and ending k of a
 // declension set denote the same case.
 class CaseTable {
@@ -19,3 +21,5 @@ public:
 private:
     std::array<QString, size> m_names;
 };
+
+} // namespace beugung

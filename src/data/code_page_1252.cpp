@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace beugung {
+
 namespace {
 
 // Code page 1252 is Latin-1 except for 0x80..0x9F. Those 32 characters come from the platform's
@@ -81,3 +83,5 @@ QByteArray encodeCodePage1252(QStringView text)
 {
     return encodeWithSystemCodePage1252(text);
 }
+
+} // namespace beugung

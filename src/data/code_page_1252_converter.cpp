@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace beugung {
+
 QString decodeWithSystemCodePage1252(QByteArrayView bytes)
 {
     QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
@@ -20,3 +22,5 @@ QByteArray encodeWithSystemCodePage1252(QStringView text)
         return text.toLatin1();
     return encoder.encode(text);
 }
+
+} // namespace beugung

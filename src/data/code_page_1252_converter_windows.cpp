@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace beugung {
+
 namespace {
 constexpr UINT codePage1252 = 1252;
 }
@@ -36,3 +38,5 @@ QByteArray encodeWithSystemCodePage1252(QStringView text)
                           length, "?", nullptr);
     return bytes;
 }
+
+} // namespace beugung

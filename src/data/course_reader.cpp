@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // The first item left in `reader` that holds any text.
@@ -312,3 +314,5 @@ LoadResult CourseReader::load(DeclensionSets &sets)
         return {error.failure(), 0};
     }
 }
+
+} // namespace beugung

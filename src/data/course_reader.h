@@ -13,6 +13,8 @@
 #include <array>
 #include <optional>
 
+namespace beugung {
+
 struct LoadDiagnostics;
 
 // What one load may hold. A legal course is far below each: 255 sets of 255 short words.
@@ -110,3 +112,5 @@ private:
     auto readSetFile(QHash<QString, Read> &done, const QString &written, const QString &which,
                      Parse parse, Recall recall) -> decltype(parse(std::declval<ItemReader &>()));
 };
+
+} // namespace beugung

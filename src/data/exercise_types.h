@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+namespace beugung {
+
 // The exercise data the Load command reads and the drill asks.
 
 // A declension: ten endings in case order, a name, and at most 255 words.
@@ -25,3 +27,5 @@ struct DeclensionSet {
 // The loaded sets, in the order of the index file's lines; at most 255.
 using DeclensionSets = std::vector<DeclensionSet>;
 constexpr int maxSets = 255;
+
+} // namespace beugung

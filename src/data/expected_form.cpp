@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 QString expectedForm(const std::array<QString, 10> &endings, WordView word, int caseIndex)
 {
     if (caseIndex == 1 || (caseIndex == 4 && word.gender == GenderCode::Neuter))
@@ -46,3 +48,5 @@ QString tickedGenders(bool masculine, bool feminine, bool neuter)
         ticked << u"n"_s;
     return ticked.join(u'/');
 }
+
+} // namespace beugung

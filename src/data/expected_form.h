@@ -4,6 +4,8 @@
 #include "data/exercise_types.h"
 #include "data/gender_box_state.h"
 
+namespace beugung {
+
 // The answer the check expects for case `caseIndex` (1..10) of `word` in a set with `endings`:
 // the nominative for case 1 and for the Akkusativ Singular (case 4) of a neuter, otherwise the
 // stem followed by the case's ending.
@@ -29,3 +31,5 @@ GenderTicks rightTicks(GenderCode gender);
 
 // The ticked boxes as a gender token: "m", "f", "n", "m/f", "m/n", "f/n", "m/f/n", or empty.
 QString tickedGenders(bool masculine, bool feminine, bool neuter);
+
+} // namespace beugung

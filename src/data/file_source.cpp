@@ -17,6 +17,8 @@
 #include <system_error>
 #endif
 
+namespace beugung {
+
 namespace {
 
 using Status = FileBytes::Status;
@@ -114,3 +116,5 @@ FileBytes DiskFileSource::read(const QString &path, qint64 maxBytes) const
 }
 
 #endif
+
+} // namespace beugung

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace beugung {
+
 // What reading one file gave: its bytes, or why there are none.
 struct FileBytes {
     // LinkLoop: a symbolic link on the way leads back to itself.
@@ -45,3 +47,5 @@ public:
 private:
     mutable SetFileFinder m_finder;
 };
+
+} // namespace beugung

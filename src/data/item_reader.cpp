@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/item_reader.h"
 
+namespace beugung {
+
 namespace {
 
 bool isLineEnd(char c)
@@ -58,3 +60,5 @@ int ItemReader::lineAtEnd() const
         --line;
     return static_cast<int>(line);
 }
+
+} // namespace beugung

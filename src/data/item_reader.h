@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+namespace beugung {
+
 // One item of an exercise file, decoded, with the line it starts on.
 struct Item {
     QString text;
@@ -167,3 +169,5 @@ Q_ALWAYS_INLINE bool ItemReader::readPlain(Views &...items)
     consumeSeparator();
     return true;
 }
+
+} // namespace beugung

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace beugung {
+
 // The byte scans the item reader runs for every item of a course, each in two versions: a plain
 // one, byte by byte, and where the CPU allows, one that compares sixteen bytes at once (items are a
 // few letters long, so a byte-by-byte loop mispredicts its exit once per item). The reader takes
@@ -177,3 +179,5 @@ using Native = Plain;
 #endif
 
 } // namespace item_scan
+
+} // namespace beugung

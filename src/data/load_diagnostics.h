@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace beugung {
+
 // What the readers see of the exercise files beyond the sets they fill, for tools that check a
 // course. The load collects it only when it is handed one, and loads exactly the same either way.
 struct LoadDiagnostics {
@@ -46,3 +48,5 @@ struct LoadDiagnostics {
     std::vector<SetSource> sets;           // one per loaded set, in the order of the loaded sets
     SetSource current; // the set being read; after a failure, what was read of the failing set
 };
+
+} // namespace beugung

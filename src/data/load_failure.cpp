@@ -3,6 +3,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QString fileAndLine(const QString &file, int line)
@@ -54,3 +56,5 @@ LoadFailure overflow(const QString &file)
 {
     return {failure_number::overflow, u"Überlauf (Datei "_s + file + u')'};
 }
+
+} // namespace beugung

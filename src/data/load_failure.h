@@ -4,6 +4,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace beugung {
+
 // A failure of the Load command: its number and its one-line German description, which names the
 // file and, for reading failures, the line.
 struct LoadFailure {
@@ -41,3 +43,5 @@ LoadFailure emptySetFileName(const QString &indexFile, int line, const QString &
 LoadFailure inputPastEnd(const QString &file, int line);
 LoadFailure overflow(const QString &file, int line);
 LoadFailure overflow(const QString &file);
+
+} // namespace beugung

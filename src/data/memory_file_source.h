@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+namespace beugung {
+
 // Files held in memory under their paths, for tests and fuzz targets: a path not held is not found.
 class MemoryFileSource final : public FileSource {
 public:
@@ -24,3 +26,5 @@ public:
 private:
     QHash<QString, QByteArray> m_files;
 };
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 constexpr char16_t escapeBase = 0xDC00;
@@ -111,3 +113,5 @@ QString shownFileName(const QString &name)
     }
     return shown;
 }
+
+} // namespace beugung

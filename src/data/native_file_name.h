@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace beugung {
+
 // File names as the system stores them. On Linux a name is any bytes: unzip programs write names
 // that are not UTF-8 (code page 437 bytes from a zip made by Windows Explorer), which Qt's own
 // directory listing leaves out and its encoding cannot name. Such a name is held in a QString
@@ -22,3 +24,5 @@ bool hasEscapedBytes(const QString &name);
 
 // The name for a message: each escaped byte shown as "\x9a".
 QString shownFileName(const QString &name);
+
+} // namespace beugung

@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 // The file system's half: POSIX lists and tests names by their bytes, Windows by its wide names.
 #ifdef Q_OS_UNIX
 
@@ -319,3 +321,5 @@ std::optional<FoundSetFile> SetFileFinder::find(const QDir &indexFolder, const Q
         return findInexactly(*besideIndex, Rule::unzipped);
     return std::nullopt;
 }
+
+} // namespace beugung

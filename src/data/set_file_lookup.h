@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace beugung {
+
 // How a set-file name of an index file was matched to a file on disk.
 enum class SetFileMatch {
     byCase,     // some folder or file name differs from the disk only in upper and lower case
@@ -84,3 +86,5 @@ struct NameBeforeUnzipping {
 // escapes read, and its bytes beyond ASCII read as code page 437, 850 and 1252. Empty for a name
 // of plain ASCII without escapes.
 std::vector<NameBeforeUnzipping> namesBeforeUnzipping(const QString &diskName);
+
+} // namespace beugung

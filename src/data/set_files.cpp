@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/set_files.h"
 
+namespace beugung {
+
 QString resolveSetFilePath(const QDir &indexFolder, const QString &written)
 {
     return resolveSetFilePath(indexFolder.absolutePath(), written);
@@ -14,3 +16,5 @@ QString resolveSetFilePath(const QString &indexFolderPath, const QString &writte
     const bool absolute = !path.startsWith(u':') && QDir::isAbsolutePath(path);
     return absolute ? path : indexFolderPath + u'/' + path;
 }
+
+} // namespace beugung

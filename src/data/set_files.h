@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QString>
 
+namespace beugung {
+
 // Far above any exercise file (255 entries); a larger file fails with the access failure.
 constexpr qint64 maxExerciseFileBytes = qint64(64) << 20;
 
@@ -20,3 +22,5 @@ struct IndexLine {
 QString resolveSetFilePath(const QDir &indexFolder, const QString &written);
 // The same with the index file's folder as an absolute path, for a reader that resolves many.
 QString resolveSetFilePath(const QString &indexFolderPath, const QString &written);
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 
+namespace beugung {
+
 namespace {
 
 constexpr QByteArrayView utf8Bom("\xEF\xBB\xBF");
@@ -42,3 +44,5 @@ QString decodeExerciseText(QByteArrayView bytes)
     const ExerciseEncoding how = exerciseEncoding(bytes);
     return decodeExercisePiece(bytes.sliced(how.start), how.encoding);
 }
+
+} // namespace beugung

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace beugung {
+
 // Exercise files come as code page 1252 (the trainer's native format) or as UTF-8 (what editors on
 // Linux write). A file that starts with the UTF-8 byte-order mark, or that is valid UTF-8 and holds
 // any byte above 127, is read as UTF-8; every other file as code page 1252.
@@ -24,3 +26,5 @@ QString decodeExercisePiece(QByteArrayView piece, TextEncoding encoding);
 
 // The whole file's text.
 QString decodeExerciseText(QByteArrayView bytes);
+
+} // namespace beugung

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/word_entry.h"
 
+namespace beugung {
+
 GenderCode genderFromToken(QByteArrayView token)
 {
     // Runs once for every word looked at: one-character tokens are told by their character.
@@ -29,3 +31,5 @@ QString genderTokenText(GenderCode gender)
     }
     return QStringLiteral("m");
 }
+
+} // namespace beugung

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+namespace beugung {
+
 enum class GenderCode : quint8 { Masculine = 0, Feminine = 1, Common = 2, Neuter = 3 };
 
 // The gender of a word-file token, as the bytes it takes in its file (its characters are ASCII in
@@ -30,3 +32,5 @@ struct WordEntry {
 
     WordView view() const { return {nominative, stem, gender}; }
 };
+
+} // namespace beugung

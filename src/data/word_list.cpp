@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace beugung {
+
 WordList::WordList(QByteArray bytes, TextEncoding encoding, std::span<const quint32> starts,
                    qsizetype end)
     : m_bytes(std::move(bytes)), m_starts(starts.begin(), starts.end()), m_encoding(encoding)
@@ -57,3 +59,5 @@ bool WordList::operator==(const WordList &other) const
     }
     return true;
 }
+
+} // namespace beugung

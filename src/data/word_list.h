@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+namespace beugung {
+
 // The words of one declension set, held as their word file's bytes, undecoded, and the place in
 // them where each entry starts. A word is read again from its place, and decoded, when it is
 // looked at: the drill looks at one word a question, so a load keeps each word file as it was
@@ -76,3 +78,5 @@ private:
     QList<quint32> m_starts;
     TextEncoding m_encoding = TextEncoding::CodePage1252;
 };
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QString pointsText(int points)
@@ -54,3 +56,5 @@ CheckOutcome judgeAnswer(const QString &expected, GenderCode gender, const QStri
         spokenResult(typedForm, boxes, formRight, genderRight, hintUsed, outcome.points);
     return outcome;
 }
+
+} // namespace beugung

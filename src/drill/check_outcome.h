@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace beugung {
+
 // What "Prüfen" makes of one answer: the points, the mark, the red controls and the result a
 // screen reader speaks. The command itself only reads the controls and writes this onto them.
 struct CheckOutcome {
@@ -22,3 +24,5 @@ struct CheckOutcome {
 // must match exactly (case, spaces, every character); a greyed box matches neither tick.
 CheckOutcome judgeAnswer(const QString &expected, GenderCode gender, const QString &typedForm,
                          const GenderTicks &boxes, bool hintUsed);
+
+} // namespace beugung

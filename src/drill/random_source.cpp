@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace beugung {
+
 void ClockSeededRandom::seedFromClock()
 {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
@@ -25,3 +27,5 @@ quint8 drawIndex(RandomSource &random, int n)
     // A source outside 0 <= r < 1 must still not name an index outside the list.
     return static_cast<quint8>(std::clamp(index, 1, n));
 }
+
+} // namespace beugung

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <random>
 
+namespace beugung {
+
 // The uniform random values the questions are drawn with: 0 <= r < 1, in single precision.
 class RandomSource {
 public:
@@ -25,3 +27,5 @@ private:
 
 // An index in 1..n from one value r: floor(n * r) + 1 with the product formed exactly.
 quint8 drawIndex(RandomSource &random, int n);
+
+} // namespace beugung

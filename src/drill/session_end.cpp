@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace beugung {
+
 namespace {
 
 // Process-wide by nature: a signal handler and an exit handler reach no object.
@@ -126,3 +128,5 @@ void SessionEnd::atProcessExit()
     if (rowAtExit)
         (*rowAtExit)();
 }
+
+} // namespace beugung

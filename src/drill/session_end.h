@@ -11,6 +11,8 @@
 
 class QSocketNotifier;
 
+namespace beugung {
+
 // The ways a session ends other than the window's own close command, turned into a normal
 // shut-down so that the score row is written once:
 // - SIGTERM (logout, systemd), SIGHUP (a closed terminal), SIGINT (Ctrl+C) and SIGQUIT (Ctrl+\)
@@ -54,3 +56,5 @@ private:
 #endif
     int m_signalsSeen = 0;
 };
+
+} // namespace beugung

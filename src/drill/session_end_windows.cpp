@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <windows.h>
 
+namespace beugung {
+
 namespace {
 
 std::atomic<SessionEnd *> currentSessionEnd{nullptr};
@@ -94,3 +96,5 @@ void SessionEnd::atProcessExit()
     if (rowAtExit)
         (*rowAtExit)();
 }
+
+} // namespace beugung

@@ -14,6 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 Trainer::Trainer(frmHaupt &window, Prompts &prompts, RandomSource &random, ScoreLog &scoreLog,
                  QString programFolder, std::function<void()> endProcess, AnswerLog *answerLog)
     : m_window(window), m_prompts(prompts), m_random(random), m_scoreLog(scoreLog),
@@ -120,3 +122,5 @@ void connectCommands(frmHaupt &window, Trainer &trainer)
     QObject::connect(window.cmdEnd, &QPushButton::clicked, &window, [&trainer] { trainer.end(); });
     QObject::connect(&window, &frmHaupt::closing, &window, [&trainer] { trainer.shutDown(); });
 }
+
+} // namespace beugung

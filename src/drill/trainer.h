@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+namespace beugung {
+
 class frmHaupt;
 class Prompts;
 class RandomSource;
@@ -69,3 +71,5 @@ private:
 
 // Binds each button's click and the window's closing to its command.
 void connectCommands(frmHaupt &window, Trainer &trainer);
+
+} // namespace beugung

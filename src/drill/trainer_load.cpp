@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 void Trainer::load()
 {
     const QString path = m_prompts.chooseFile(
@@ -20,7 +22,7 @@ void Trainer::load()
 
 void Trainer::loadCourse(const QString &indexPath)
 {
-    const LoadResult result = ::loadIndexFile(indexPath, m_state.sets);
+    const LoadResult result = beugung::loadIndexFile(indexPath, m_state.sets);
     m_coursePath = QFileInfo(indexPath).absoluteFilePath(); // a failed load keeps some of its sets
     if (result.failure) {
         m_prompts.showError(u"Fehler Nr.:"_s + QString::number(result.failure->number),
@@ -30,3 +32,5 @@ void Trainer::loadCourse(const QString &indexPath)
     m_window.setWindowTitle(u"Vindo - Beugungstraining ("_s + QString::number(result.wordTotal) +
                             u" Vokabeln geladen)"_s);
 }
+
+} // namespace beugung

@@ -14,6 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 void Trainer::newQuestion()
 {
     // Only sets with words can be asked.
@@ -151,3 +153,5 @@ void Trainer::correct()
                                                            m_window.chkNeutrum->isChecked()));
     m_window.cmdNeu->setFocus();
 }
+
+} // namespace beugung

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace beugung {
+
 // What the open question asks about, copied when it is drawn, so that a Load in the middle of a
 // question neither changes how it is judged nor makes the commands read outside the new lists.
 struct AskedWord {
@@ -29,3 +31,5 @@ struct TrainerState {
 
     quint8 setCount() const { return static_cast<quint8>(sets.size()); }
 };
+
+} // namespace beugung

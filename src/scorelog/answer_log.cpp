@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QString hexEscape(char16_t c)
@@ -162,3 +164,5 @@ std::optional<QString> AnswerLog::writeRun(const ScoreLogWait &whileLocked)
     m_answers.clear();
     return repeatFailure;
 }
+
+} // namespace beugung

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace beugung {
+
 // The answer log's file name, beside Bilanz.txt.
 inline const QString answerLogFileName = QStringLiteral("Antworten.txt");
 
@@ -76,3 +78,5 @@ private:
     FileSystemCalls m_calls;
     std::vector<AnswerRecord> m_answers;
 };
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace beugung {
+
 // The outcome of one try of an append, as both platforms' durable_append count it: finished,
 // failed, or to be started again because the file appeared, vanished or was replaced meanwhile
 // (another trainer created it first, say).
@@ -37,3 +39,5 @@ inline Attempt failedWith(AppendFailure failure)
 {
     return {Attempt::Result::Failed, std::move(failure)};
 }
+
+} // namespace beugung

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 // Written out here because the C library's texts follow the locale, and under the C locale (or a
 // German one without its message catalogue) they are English.
 QString systemErrorReason(int error, const QString &path)
@@ -95,3 +97,5 @@ QString foreignLinkReason(const AppendFailure &failure)
            u"durch eine Verknüpfung schreibt der Trainer nur in eigene Dateien"_s.arg(
                target, userName(failure.owner));
 }
+
+} // namespace beugung

@@ -6,6 +6,8 @@
 #include <QString>
 #include <sys/stat.h>
 
+namespace beugung {
+
 // The reasons of an append failure that depend on the platform, in German, for
 // appendFailureText(): each system names its errors, file types and links in its own way.
 // append_failure_reason.cpp holds them for POSIX, append_failure_reason_windows.cpp for Windows.
@@ -15,3 +17,5 @@ QString systemErrorReason(int error, const QString &path);
 QString notRegularFileReason(mode_t fileType);
 QString danglingLinkReason(const AppendFailure &failure);
 QString foreignLinkReason(const AppendFailure &failure);
+
+} // namespace beugung

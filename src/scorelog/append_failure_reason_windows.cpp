@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 #ifndef ERROR_DISK_QUOTA_EXCEEDED // not in MinGW's headers
@@ -91,3 +93,5 @@ QString foreignLinkReason(const AppendFailure &failure)
     return u"sie ist eine Verknüpfung auf „%1“, eine Datei eines anderen Benutzers, und durch "
            u"eine Verknüpfung schreibt der Trainer nur in eigene Dateien"_s.arg(target);
 }
+
+} // namespace beugung

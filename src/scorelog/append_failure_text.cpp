@@ -6,6 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QString reason(const QString &path, const AppendFailure &failure)
@@ -61,3 +63,5 @@ QString appendFailureText(const QString &path, const AppendFailure &failure, con
                 u"entfernen ließ."_s;
     return text;
 }
+
+} // namespace beugung

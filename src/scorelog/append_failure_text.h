@@ -6,6 +6,8 @@
 #include <QString>
 #include <chrono>
 
+namespace beugung {
+
 // The German message for a score row that could not be written to `path`: the file, the reason in
 // plain words, and whether the file's old content is as it was. `subject` says what was lost.
 QString appendFailureText(const QString &path, const AppendFailure &failure,
@@ -18,3 +20,5 @@ QString lockHolderText(const LockHolder &holder);
 // `subject` says what waits.
 QString lockWaitText(const QString &path, const LockHolder &holder, std::chrono::milliseconds bound,
                      const QString &subject = QStringLiteral("Die Punkte dieses Laufs"));
+
+} // namespace beugung

@@ -19,6 +19,8 @@
 #include <utility>
 #include <variant>
 
+namespace beugung {
+
 // The system calls are used directly: QFile buffers, so a failed flush leaves part of a row in the
 // file, and its resize() and remove() then fail without saying so. Nor does Qt offer O_TMPFILE,
 // linkat(), openat() or flock().
@@ -639,3 +641,5 @@ std::optional<AppendFailure> refusedLinkAt(const QByteArray &path)
         return std::move(*failure);
     return std::nullopt;
 }
+
+} // namespace beugung

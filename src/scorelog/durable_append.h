@@ -12,6 +12,8 @@
 using uid_t = unsigned int;
 #endif
 
+namespace beugung {
+
 // Who holds a lock that an append waits for, as far as the system says (/proc/locks).
 struct LockHolder {
     pid_t process = 0;  // 0: not known (another machine, another PID namespace)
@@ -80,3 +82,5 @@ std::optional<AppendFailure> appendDurably(const QByteArray &path, const QByteAr
 // The refusal the append would give for `path` because of a symbolic link there (see
 // appendDurably), or nothing: no link, a link it follows, or nothing at the path at all.
 std::optional<AppendFailure> refusedLinkAt(const QByteArray &path);
+
+} // namespace beugung

@@ -25,6 +25,9 @@
 #include <aclapi.h>
 
 using namespace Qt::StringLiterals;
+
+namespace beugung {
+
 using namespace windows_append;
 
 namespace {
@@ -506,3 +509,5 @@ std::optional<AppendFailure> appendDurably(const QByteArray &path, const QByteAr
     failure.kind = AppendFailure::Kind::KeepsChanging;
     return failure;
 }
+
+} // namespace beugung

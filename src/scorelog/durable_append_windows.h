@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+namespace beugung {
+
 // What the Windows half of appendDurably reports in AppendFailure beside the system's own error
 // codes (which `error` holds there, from GetLastError()).
 namespace windows_append {
@@ -11,3 +13,5 @@ namespace windows_append {
 constexpr mode_t notADiskFile = 0020000;
 
 } // namespace windows_append
+
+} // namespace beugung

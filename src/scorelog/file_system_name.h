@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+namespace beugung {
+
 // A path as the bytes that appendDurably takes, and back. POSIX names are bytes in the locale's
 // encoding; Windows names are UTF-16, which its 8-bit code page cannot hold in full (a pupil's
 // "Şahin" in a German user folder), so there the bytes are UTF-8.
@@ -25,3 +27,5 @@ inline QString pathFromFileSystemName(const QByteArray &name)
     return QFile::decodeName(name);
 #endif
 }
+
+} // namespace beugung

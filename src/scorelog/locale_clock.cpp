@@ -7,6 +7,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+namespace beugung {
+
 namespace {
 
 // The first of LC_ALL, LC_TIME and LANG that is set, as the C library would choose for LC_TIME.
@@ -47,3 +49,5 @@ DateTimeTexts LocaleClock::now() const
 {
     return formatDateTime(std::time(nullptr), timeLocaleName().constData());
 }
+
+} // namespace beugung

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <windows.h>
 
+namespace beugung {
+
 namespace {
 
 // A POSIX-style name ("de_DE.UTF-8") as Windows spells it ("de-DE"); "C" and "POSIX" are the
@@ -69,3 +71,5 @@ DateTimeTexts LocaleClock::now() const
     ::GetLocalTime(&time);
     return {dateText(LOCALE_NAME_USER_DEFAULT, time), timeText(LOCALE_NAME_USER_DEFAULT, time)};
 }
+
+} // namespace beugung

@@ -26,6 +26,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 const QByteArray stateSignature = QByteArrayLiteral("Beugungstraining: Stand der Wiederholung");
@@ -464,3 +466,5 @@ std::optional<QString> updateRepeatCourse(const QString &folder, const QString &
     syncFolder(folder);
     return std::nullopt;
 }
+
+} // namespace beugung

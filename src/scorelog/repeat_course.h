@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace beugung {
+
 // The repeat course beside the answer log: Wiederholung.ind and its set files in Wiederholung/.
 inline const QString repeatCourseFileName = QStringLiteral("Wiederholung.ind");
 inline const QString repeatCourseFolderName = QStringLiteral("Wiederholung");
@@ -80,3 +82,5 @@ std::optional<RepeatState> parseRepeatState(const QByteArray &bytes);
 std::optional<QString> updateRepeatCourse(const QString &folder, const QString &lockPath,
                                           const std::vector<AnswerRecord> &answers,
                                           const ScoreLogWait &whileLocked = {});
+
+} // namespace beugung

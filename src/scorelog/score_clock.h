@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace beugung {
+
 // The date and time of a score row, as texts in the user's formats.
 struct DateTimeTexts {
     QString date;
@@ -15,3 +17,5 @@ public:
     virtual ~ScoreClock() = default;
     virtual DateTimeTexts now() const = 0;
 };
+
+} // namespace beugung

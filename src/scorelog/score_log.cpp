@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QString rightAligned(const QString &text)
@@ -82,3 +84,5 @@ std::optional<QString> ScoreLog::appendScoreLine(const QString &points,
         return std::nullopt;
     return appendFailureText(path(), *failure);
 }
+
+} // namespace beugung

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace beugung {
+
 // The four heading lines of a new Bilanz.txt: the wide layout for a 10-character date text, the
 // narrow one for any other length. Code page 1252, CR LF after each line.
 QByteArray scoreLogHeading(const QString &date);
@@ -43,3 +45,5 @@ private:
     const ScoreClock &m_clock;
     FileSystemCalls m_calls;
 };
+
+} // namespace beugung

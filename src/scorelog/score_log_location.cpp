@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QString homeFolder(const QProcessEnvironment &environment)
@@ -77,3 +79,5 @@ QString trainerProgramFolder(const QString &toolFolder)
         return installed;
     return QDir::cleanPath(toolFolder + u"/programm"_s);
 }
+
+} // namespace beugung

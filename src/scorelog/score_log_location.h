@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+namespace beugung {
+
 // The score log's file name, in whichever folder it lives.
 inline const QString scoreLogFileName = QStringLiteral("Bilanz.txt");
 
@@ -30,3 +32,5 @@ bool ensureScoreLogFolder(const QString &folder);
 // The trainer's program folder as seen from the folder of a tool built or installed beside it:
 // <prefix>/lib/beugungstraining for an install into <prefix>/bin, else the build tree's programm/.
 QString trainerProgramFolder(const QString &toolFolder);
+
+} // namespace beugung

@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // Whether a file can be made in `folder`: tried, since folder attributes say nothing and the
@@ -126,3 +128,5 @@ QString trainerProgramFolder(const QString &toolFolder)
         return QDir::cleanPath(toolFolder);
     return QDir::cleanPath(toolFolder + u"/programm"_s);
 }
+
+} // namespace beugung

@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QStringList linesOf(const QString &text)
@@ -273,3 +275,5 @@ ScoreLogContents readScoreLog(const QByteArray &bytes)
     readScoreLog(buffer, collected);
     return std::move(collected.contents);
 }
+
+} // namespace beugung

@@ -9,6 +9,10 @@
 #include <initializer_list>
 #include <vector>
 
+class QIODevice;
+
+namespace beugung {
+
 // One row of Bilanz.txt as read back.
 struct ScoreRow {
     qint64 line = 0;  // the file line it stands on, from 1
@@ -49,7 +53,6 @@ struct ScoreLogSink {
     virtual void row(const ScoreRow &row) = 0;
     virtual void unreadableLine(qint64 line) = 0;
 };
-class QIODevice;
 bool readScoreLog(QIODevice &device, ScoreLogSink &sink);
 
 // Hands what one reading finds on to several sinks, in their order.
@@ -75,3 +78,5 @@ private:
 // "21.12.2023" and "21.12.23" (German), "12/21/23" (C locale), "12/21/2023" (US English) and
 // "2023-12-21" (ISO). Two-digit years are years of this century. Invalid for anything else.
 QDate scoreLogDate(const QString &text);
+
+} // namespace beugung

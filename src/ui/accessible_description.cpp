@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // The key lives on the control, so the commands can add news without knowing which key it is.
@@ -37,3 +39,5 @@ QString correctionDescription(const QString &form, bool masculine, bool feminine
 {
     return u"Richtig wäre: %1, %2"_s.arg(form, tickedGenders(masculine, feminine, neuter));
 }
+
+} // namespace beugung

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace beugung {
+
 // What a screen reader says about a control beside its name and role. It speaks the description
 // when the focus arrives, so each button and gender box names its key there, the answer box holds
 // the open question, and the control that takes the focus after a check carries the result; all
@@ -20,3 +22,5 @@ void describeWithKey(QWidget *control, const QString &news = QString());
 
 // What the correction wrote: "Richtig wäre: rosam, f"; the ticked genders are joined by "/".
 QString correctionDescription(const QString &form, bool masculine, bool feminine, bool neuter);
+
+} // namespace beugung

@@ -3,6 +3,8 @@
 
 #include <QPalette>
 
+namespace beugung {
+
 QColor textColour(const QWidget *control)
 {
     return control->palette().color(QPalette::Text);
@@ -16,3 +18,5 @@ void setTextColour(QWidget *control, const QColor &colour)
     palette.setColor(QPalette::WindowText, colour);
     control->setPalette(palette);
 }
+
+} // namespace beugung

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace beugung {
+
 // The text colour of a control (black, or red for a wrong part of an answer).
 QColor textColour(const QWidget *control);
 void setTextColour(QWidget *control, const QColor &colour);
@@ -12,3 +14,5 @@ void setTextColour(QWidget *control, const QColor &colour);
 // WCAG 2.1 1.4.3); pure red has 4:1 and 3.5:1 there. This red has more than 5.5:1 on both.
 inline const QColor markRed{0xC0, 0, 0};
 inline const QColor markBlack{0, 0, 0};
+
+} // namespace beugung

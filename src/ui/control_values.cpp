@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 double scoreOf(const QLabel *label)
 {
     return label->text().toDouble();
@@ -27,3 +29,5 @@ void setHintUsed(QPushButton *cmdHelp, bool used)
 {
     cmdHelp->setProperty("tag", used ? u"1"_s : u"0"_s);
 }
+
+} // namespace beugung

@@ -4,6 +4,8 @@
 class QLabel;
 class QPushButton;
 
+namespace beugung {
+
 // The score and the hint flag have no variables of their own: the points are the texts of
 // lblPunkte and lblMaxPunkte, the hint flag the tag text "0" or "1" of cmdHelp. These are the
 // one way the commands read and write them.
@@ -17,3 +19,5 @@ void setScore(QLabel *label, double points);
 bool hintUsed(const QPushButton *cmdHelp);
 // Sets the tag text of cmdHelp to "1" or "0".
 void setHintUsed(QPushButton *cmdHelp, bool used);
+
+} // namespace beugung

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // The layout is drawn in twips; at 96 dots per inch a pixel is 15 twips.
@@ -340,3 +342,5 @@ bool frmHaupt::handleAnswerBoxKey(char16_t typed)
     }
     return typed == 27;
 }
+
+} // namespace beugung

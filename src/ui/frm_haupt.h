@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QWidget>
 
+namespace beugung {
+
 struct WindowKey;
 
 // The trainer's one window: its controls under their names, its fixed layout, and its keys. The
@@ -81,3 +83,5 @@ private:
 
 GenderBoxState genderBoxState(const QCheckBox *box);
 void setGenderBoxState(QCheckBox *box, GenderBoxState state);
+
+} // namespace beugung

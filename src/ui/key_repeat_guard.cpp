@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace beugung {
+
 namespace {
 
 constexpr std::size_t passedReleasesKept = 8;
@@ -400,3 +402,5 @@ void KeyRepeatGuard::dropWaitingForPresses()
     std::erase_if(m_queue,
                   [](const Pending &pending) { return pending.decision == Decision::StillDown; });
 }
+
+} // namespace beugung

@@ -16,6 +16,8 @@
 
 class QKeyEvent;
 
+namespace beugung {
+
 // Marks X's auto-repeat as a repeat, whatever the load, and keeps the keys in the order they were
 // typed. While a key is held, X sends a release and a press with one timestamp; Qt marks them as a
 // repeat only when it finds the press already queued, so on a busy machine they arrive as a plain
@@ -119,3 +121,5 @@ private:
     QEvent *m_passing = nullptr;         // the event the guard is handing on itself
     std::deque<LetThrough> m_letThrough; // the latest; one may be let go inside another's handler
 };
+
+} // namespace beugung

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+namespace beugung {
+
 namespace {
 
 using enum KeyStroke;
@@ -39,3 +41,5 @@ const WindowKey *findWindowKey(int key, KeyStroke stroke)
     });
     return row == keys.end() ? nullptr : &*row;
 }
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 #include <Qt>
 #include <span>
 
+namespace beugung {
+
 // The window's keys, one row each: the one place where a key is bound, named under its button and
 // described to a screen reader. The window's key preview acts on these rows, its legends and its
 // accessible descriptions are set from them, and the key tests walk them. Modifiers are not looked
@@ -34,3 +36,5 @@ std::span<const WindowKey> windowKeys();
 
 // The row of `key` acting on `stroke`, or nullptr when the key is not the window's.
 const WindowKey *findWindowKey(int key, KeyStroke stroke);
+
+} // namespace beugung

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // The patterns of a filter entry: "Index-Dateien (*.ind)" has "*.ind", a bare "*.ind" itself.
@@ -149,3 +151,5 @@ void OpenFileDialog::labelSidebarFolder()
             model->setData(index, m_label, Qt::DisplayRole);
     }
 }
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QUrl>
 
+namespace beugung {
+
 // The open-file dialog as users of a file dialog expect it, whatever the name typed:
 // - a name with "*" or "?" sets the filter to it (and the folder to its folder part) and keeps the
 //   dialog open; it never comes back as a file;
@@ -43,3 +45,5 @@ private:
     QString m_label;
     void labelSidebarFolder();
 };
+
+} // namespace beugung

@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+namespace beugung {
+
 // A note that stays up while a command waits for something outside the trainer, the window
 // answering meanwhile; it goes when the object does.
 class WaitNote {
@@ -45,3 +47,5 @@ private:
         }
     };
 };
+
+} // namespace beugung

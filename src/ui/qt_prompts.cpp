@@ -14,6 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // The filter is written the Windows way, "description|pattern"; Qt wants "description (pattern)"
@@ -137,3 +139,5 @@ std::unique_ptr<WaitNote> QtPrompts::showWaitNote(const QString &title, const QS
 {
     return std::make_unique<QtWaitNote>(m_window, title, text);
 }
+
+} // namespace beugung

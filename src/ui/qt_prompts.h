@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace beugung {
+
 // The prompts as Qt dialogs, modal to the window.
 class QtPrompts final : public Prompts {
 public:
@@ -22,3 +24,5 @@ private:
     QWidget *m_window;
     QString m_resultsFolder;
 };
+
+} // namespace beugung

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // Named by its text alone: Qt's own interface for a label falls back to the frame's title.
@@ -79,3 +81,5 @@ QString fittedQuestion(const QString &question, const QFontMetrics &metrics, int
     // Not even the case fits: show what does, from the start.
     return metrics.elidedText(question, Qt::ElideRight, width);
 }
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 
 class QFontMetrics;
 
+namespace beugung {
+
 // The question label lblAufgabe. A question that fits shows whole; when a long nominative would
 // push the case asked out of the label, the nominative is drawn shortened in the middle with "…",
 // so " im Akkusativ Singular!" always shows. Its text, and the name a screen reader reads, stay
@@ -23,3 +25,5 @@ protected:
 // `question` as it fits into `width` pixels: whole, or with the part before its last " im "
 // elided in the middle so the rest shows whole.
 QString fittedQuestion(const QString &question, const QFontMetrics &metrics, int width);
+
+} // namespace beugung

@@ -3,6 +3,8 @@
 
 #include <QKeyEvent>
 
+namespace beugung {
+
 char16_t typedCharacter(const QKeyEvent &press)
 {
     const int key = press.key();
@@ -22,3 +24,5 @@ char16_t typedCharacter(const QKeyEvent &press)
     const QString text = press.text();
     return text.size() == 1 ? text.front().unicode() : char16_t{0};
 }
+
+} // namespace beugung

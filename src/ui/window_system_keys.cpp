@@ -8,6 +8,8 @@
 #include <xcb/xcb.h>
 #endif
 
+namespace beugung {
+
 std::optional<bool> windowSystemHoldsKey(quint32 nativeScanCode)
 {
 #if defined(BEUGUNG_HAVE_XCB) && QT_CONFIG(xcb)
@@ -27,3 +29,5 @@ std::optional<bool> windowSystemHoldsKey(quint32 nativeScanCode)
     return std::nullopt;
 #endif
 }
+
+} // namespace beugung

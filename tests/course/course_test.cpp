@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <random>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace beugung;
+
 namespace {
 
 TEST(TextDecoding, CodePage1252BytesAreDecoded)

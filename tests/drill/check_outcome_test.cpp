@@ -6,6 +6,7 @@
 #include <ostream>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace beugung;
+
 namespace {
 
 TEST(DrawIndex, FloorOfNTimesRPlusOne)

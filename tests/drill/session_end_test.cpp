@@ -13,6 +13,7 @@
 #include <signal.h>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include <windows.h>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

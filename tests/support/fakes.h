@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace beugung;
+
 // Prompts answered by the test: file choices come from a queue (empty = cancel) and every
 // message box is recorded.
 class FakePrompts final : public Prompts {

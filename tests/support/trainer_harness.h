@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace beugung;
+
 // The real window with the real commands wired to it, its modal windows, random values and
 // clock answered by the test, and its program folder a temporary one.
 struct TrainerHarness {

@@ -25,6 +25,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <set>
 
 using namespace Qt::StringLiterals;
+using namespace beugung;
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 const QColor barColour(0xc0, 0x39, 0x2b);
@@ -78,3 +80,5 @@ QImage answerChart(const AnswerStats &stats, QSize size)
     drawUprightAxisTitle(painter, plot, u"Fehlerquote in Prozent"_s);
     return canvas.finish();
 }
+
+} // namespace beugung

@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 constexpr qint64 pieceBytes = qint64(4) << 20;
@@ -127,3 +129,5 @@ int reportAnswers(const QStringList &logs, const QString &chartPath)
                              .arg(chart.height()));
     return 0;
 }
+
+} // namespace beugung

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 constexpr int wordsShown = 10;
@@ -222,3 +224,5 @@ QString answerSummary(const QStringList &logNames, const AnswerStats &stats)
                                                                                  : QString());
     return text + u'\n';
 }
+
+} // namespace beugung

@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+namespace beugung {
+
 // Answers and wrong answers of one group (a case, a set, a word).
 struct AnswerCount {
     qint64 answers = 0;
@@ -47,3 +49,5 @@ const std::array<QString, 10> &answerCaseNames();
 // The text bilanz-diagramm --antworten prints: answers and wrong answers, the error rate per
 // case and per set, the words missed most with the wrong answers given, unreadable lines.
 QString answerSummary(const QStringList &logNames, const AnswerStats &stats);
+
+} // namespace beugung

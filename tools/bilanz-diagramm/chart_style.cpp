@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 QFont chartFont(int pixelSize, bool bold)
 {
     QFont f(u"Liberation Sans"_s);
@@ -61,3 +63,5 @@ void drawUprightAxisTitle(QPainter &painter, const QRectF &plot, const QString &
     painter.drawText(QRectF(-plot.height() / 2, -14, plot.height(), 28), Qt::AlignCenter, title);
     painter.restore();
 }
+
+} // namespace beugung

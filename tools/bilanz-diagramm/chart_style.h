@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+namespace beugung {
+
 // What the charts of bilanz-diagramm share, so that they look like one family: the colours of
 // text and grid, the font, the canvas, the heading and the upright axis title.
 
@@ -46,3 +48,5 @@ void drawPercentGrid(QPainter &painter, const QRectF &plot, double lowest, doubl
 
 // `title` along the left of `plot`, read from bottom to top, in the painter's font and pen.
 void drawUprightAxisTitle(QPainter &painter, const QRectF &plot, const QString &title);
+
+} // namespace beugung

@@ -23,6 +23,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 enum ExitCode { allWell = 0, failed = 1 };
@@ -70,8 +72,11 @@ unbekannten Option.)";
 
 } // namespace
 
+} // namespace beugung
+
 int main(int argc, char *argv[])
 {
+    using namespace beugung;
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf16(description));
     StandardOptions standardOptions(parser, u"bilanz-diagramm"_s);

@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 const QColor runColour(0x1f, 0x5f, 0xa8);
@@ -313,3 +315,5 @@ QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size)
     drawLineThrough(painter, means);
     return canvas.finish();
 }
+
+} // namespace beugung

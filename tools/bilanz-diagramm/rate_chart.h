@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+namespace beugung {
+
 constexpr QSize rateChartSize{1200, 675};
 
 // The rates of a log's runs, gathered row by row in bounded memory: every run while there are
@@ -63,3 +65,5 @@ private:
 // runs than pixel columns; past that each column shows the range of the runs it covers and the
 // line their mean. Needs a QGuiApplication for its fonts.
 QImage rateChart(const RunSeries &series, const RunTotals &totals, QSize size = rateChartSize);
+
+} // namespace beugung

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 constexpr std::size_t lastRunsShown = 5;
@@ -171,3 +173,5 @@ QString RunSummary::text(const QString &logName) const
             unreadableText(m_unreadable, m_unreadableNamed) + u'\n';
     return text;
 }
+
+} // namespace beugung

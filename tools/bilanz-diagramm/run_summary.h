@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace beugung {
+
 // Figures over all runs of a score log.
 struct RunTotals {
     qint64 runs = 0;
@@ -51,3 +53,5 @@ private:
     qint64 m_unreadable = 0;
     std::vector<qint64> m_unreadableNamed; // the first few of them
 };
+
+} // namespace beugung

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QString warning(const QString &text, const QString &file, int line)
@@ -223,3 +225,5 @@ CourseFileCheck checkCourseFiles(const QString &indexPath, const DeclensionSets 
     }
     return check;
 }
+
+} // namespace beugung

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace beugung {
+
 // A cause found in how a file is written, which makes the warnings about what was read from it
 // symptoms: from `line` on its items are shifted, or, with `line` 0, all of them are garbage (a
 // file in another encoding).
@@ -35,3 +37,5 @@ struct CourseFileCheck {
 // explanation.
 CourseFileCheck checkCourseFiles(const QString &indexPath, const DeclensionSets &sets,
                                  const LoadDiagnostics &diagnostics, bool loadFailed);
+
+} // namespace beugung

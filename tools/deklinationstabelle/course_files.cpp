@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 std::optional<QByteArray> readCourseFile(const QString &path)
 {
     // The loader's own read: bounded, regular files only, names unzip rewrote included.
@@ -222,3 +224,5 @@ QString lineList(const std::vector<int> &lines)
     const QString last = numbers.takeLast();
     return u"Die Zeilen "_s + numbers.join(u", "_s) + u" und "_s + last;
 }
+
+} // namespace beugung

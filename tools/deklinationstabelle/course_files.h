@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace beugung {
+
 // The files of a course as the tool looks at them again, after the load.
 
 // The bytes of a regular file of at most the loader's bound, or nothing.
@@ -68,3 +70,5 @@ QString itemCountProblem(const std::vector<Item> &items, FileRole role);
 
 // "Zeile 3", "Die Zeilen 1 bis 5", "Die Zeilen 1, 4 und 9", at most eight numbers shown.
 QString lineList(const std::vector<int> &lines);
+
+} // namespace beugung

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 bool isBlank(QChar c)
@@ -148,3 +150,5 @@ QStringList courseWarnings(const QString &indexName, const DeclensionSets &sets,
     }
     return warnings.inReadingOrder(causes);
 }
+
+} // namespace beugung

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace beugung {
+
 // What the trainer accepts in a course but a teacher rarely means: a gender token other than m,
 // f, m/f and n; a quoted item with blanks at its ends; an empty nominative or stem; a set without
 // words; a nominative twice in one set; text after the tenth ending. German messages that end in
@@ -18,3 +20,5 @@
 // or left out where the cause is not named among the warnings or makes the whole file garbage.
 QStringList courseWarnings(const QString &indexName, const DeclensionSets &sets,
                            const LoadDiagnostics &diagnostics, const FileCauses &causes = {});
+
+} // namespace beugung

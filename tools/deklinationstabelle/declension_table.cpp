@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 constexpr int casesPerNumber = CaseTable::size / 2; // cases 1..5 Singular, 6..10 Plural
@@ -400,3 +402,5 @@ div.seite:last-child { break-after: auto; }
     }
     write(html + u"</div>\n</body>\n</html>\n"_s);
 }
+
+} // namespace beugung

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+namespace beugung {
+
 // Every form that "Prüfen" expects, for every word of every loaded set: the gender as the trainer
 // reads it and the ten forms in the order of the case table. `diagnostics` gives the set files'
 // names (diagnostics.sets[i] belongs to sets[i]); `indexName` heads the table. The table is made
@@ -58,3 +60,5 @@ private:
     std::function<void(const QString &)> m_flush;
     QString m_text;
 };
+
+} // namespace beugung

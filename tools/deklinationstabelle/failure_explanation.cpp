@@ -17,6 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 using Role = FileRole;
@@ -420,3 +422,5 @@ QString failureExplanation(const QString &indexPath, const LoadFailure &failure,
         return overflowExplanation(*file, text, sets);
     return {};
 }
+
+} // namespace beugung

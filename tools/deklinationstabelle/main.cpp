@@ -21,6 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 enum ExitCode { allWell = 0, failed = 1, warned = 2 };
@@ -56,8 +58,11 @@ Tabelle); 2 bei Warnungen oder einer unbekannten Option.)";
 
 } // namespace
 
+} // namespace beugung
+
 int main(int argc, char *argv[])
 {
+    using namespace beugung;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"deklinationstabelle"_s);
     installGermanQtTranslator(app); // the parser's own texts in German

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // lemmes.la is about 2 MB; anything far larger is not the lexicon.
@@ -378,3 +380,5 @@ CollatinusLexicon::Noun CollatinusLexicon::declinedAs(const Noun &noun, const QS
     }
     return noun;
 }
+
+} // namespace beugung

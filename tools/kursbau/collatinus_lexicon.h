@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace beugung {
+
 // Debian's collatinus lexicon, read at run time from its data folder: lemmes.la (lemma, paradigm
 // model, stems, gender), modeles.la (the paradigms, with inheritance) and irregs.la (irregular
 // forms, which replace the paradigm's where marked "*", else stand beside them). Forms are
@@ -87,3 +89,5 @@ private:
     };
     QHash<QString, std::vector<Irregular>> m_irregulars; // by lemma key
 };
+
+} // namespace beugung

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QString crlfText(const QStringList &lines)
@@ -121,3 +123,5 @@ std::optional<QString> courseDifference(const CoursePlan &plan, const LoadResult
                QString::number(plan.nouns.size()) + u" Vokabeln"_s;
     return std::nullopt;
 }
+
+} // namespace beugung

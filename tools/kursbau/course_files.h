@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace beugung {
+
 // One file of a built course: its name in the course's folder and its bytes.
 struct CourseFile {
     QString name;
@@ -29,3 +31,5 @@ std::vector<CourseFile> courseFiles(const CoursePlan &plan, const QString &index
 // drills exactly the planned course.
 std::optional<QString> courseDifference(const CoursePlan &plan, const LoadResult &load,
                                         const DeclensionSets &sets);
+
+} // namespace beugung

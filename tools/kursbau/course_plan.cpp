@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // Whether the trainer reads `text` back from the code page 1252 bytes it is written as.
@@ -174,3 +176,5 @@ CoursePlan planCourse(const QString &fileName, const QString &text)
     }
     return plan;
 }
+
+} // namespace beugung

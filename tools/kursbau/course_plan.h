@@ -12,6 +12,8 @@
 #include <array>
 #include <vector>
 
+namespace beugung {
+
 // One noun that got a set, with the line it came from.
 struct PlacedNoun {
     int line = 0;
@@ -46,3 +48,5 @@ WordEntry wordOf(const PlacedNoun &noun);
 
 // " (Datei X, Zeile N)"
 QString fileAndLine(const QString &fileName, int line);
+
+} // namespace beugung

@@ -3,6 +3,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 QString CourseSetInfo::endingsFile() const
 {
     return fileStem + u"-Endungen.txt"_s;
@@ -70,3 +72,5 @@ const CourseSetInfo &courseSetInfo(CourseSet set)
     }};
     return sets.at(static_cast<std::size_t>(set));
 }
+
+} // namespace beugung

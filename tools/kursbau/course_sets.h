@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+namespace beugung {
+
 // The 13 sets of the bundled course, in the order of its Latein.ind: a built course uses the same
 // set names, endings and file names, so it reads like the bundled one.
 enum class CourseSet {
@@ -33,3 +35,5 @@ struct CourseSetInfo {
 };
 
 const CourseSetInfo &courseSetInfo(CourseSet set);
+
+} // namespace beugung

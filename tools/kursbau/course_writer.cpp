@@ -25,6 +25,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 QByteArray hashOf(const QByteArray &bytes)
@@ -367,3 +369,5 @@ std::optional<QString> writeCourse(const CoursePlan &plan, const QString &folder
         staging.moveIntoPlace(recordName, error);
     return std::nullopt;
 }
+
+} // namespace beugung

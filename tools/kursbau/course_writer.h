@@ -7,6 +7,8 @@
 #include <optional>
 #include <system_error>
 
+namespace beugung {
+
 // Writes the index file `indexName` and the files of every set that got words into `folder`
 // (created when missing), in code page 1252 with CR LF, the bundled course's layout. A file that
 // exists and was not written by an earlier run (or was changed since), or that another index in
@@ -24,3 +26,5 @@ bool moveToFreeName(const QString &from, const QString &to, std::error_code &fai
 
 // The name of that record.
 inline constexpr char16_t writtenFilesRecord[] = u".kursbau";
+
+} // namespace beugung

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace beugung {
+
 QString withoutLengthMarks(const QString &text)
 {
     // Most lists are plain letters; normalising them costs more than the rest of a line.
@@ -86,3 +88,5 @@ QList<QStringView> textLines(QStringView text)
     lines << text.sliced(start);
     return lines;
 }
+
+} // namespace beugung

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace beugung {
+
 // Dictionaries mark vowel length (rēx, rŏsa); the trainer compares plain letters.
 QString withoutLengthMarks(const QString &text);
 
@@ -22,3 +24,5 @@ int vowelGroupCount(const QString &word);
 // The lines of a text, ended by CR LF, LF or a lone CR; the text after the last line end is the
 // last line.
 QList<QStringView> textLines(QStringView text);
+
+} // namespace beugung

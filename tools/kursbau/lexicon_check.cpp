@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // The lexicon's form number (1 nominative, 2 vocative, 3 accusative, 4 genitive, 5 dative,
@@ -202,3 +204,5 @@ LexiconFindings checkAgainstLexicon(const CoursePlan &plan, const QString &fileN
     }
     return findings;
 }
+
+} // namespace beugung

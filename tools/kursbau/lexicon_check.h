@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace beugung {
+
 struct LexiconFindings {
     QStringList warnings; // the lexicon gives another gender or other forms
     QStringList notes;    // nouns the lexicon lacks
@@ -16,3 +18,5 @@ struct LexiconFindings {
 // with genitive plural arcum, pulvinar declined like corpus) the school form counts as well.
 LexiconFindings checkAgainstLexicon(const CoursePlan &plan, const QString &fileName,
                                     const CollatinusLexicon &lexicon);
+
+} // namespace beugung

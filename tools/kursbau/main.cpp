@@ -19,6 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 enum ExitCode { allWell = 0, failed = 1, warned = 2 };
@@ -74,8 +76,11 @@ std::optional<QString> readList(const QString &path, QString &error)
 
 } // namespace
 
+} // namespace beugung
+
 int main(int argc, char *argv[])
 {
+    using namespace beugung;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"kursbau"_s);
     installGermanQtTranslator(app); // the parser's own texts in German

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 using Result = std::variant<Placement, PlacementProblem>;
@@ -290,3 +292,5 @@ std::variant<Placement, PlacementProblem> placeNoun(const VocabularyEntry &entry
     return PlacementProblem{u"unbekannte Genitivendung bei "_s + quoted(genitive) +
                             u" (erwartet -ae, -i, -is, -us oder -ei)"_s};
 }
+
+} // namespace beugung

@@ -7,6 +7,8 @@
 #include <QString>
 #include <variant>
 
+namespace beugung {
+
 // Where the school rules put a noun: its set, its stem (the genitive without its ending) and the
 // rule that decided, in German.
 struct Placement {
@@ -21,3 +23,5 @@ struct PlacementProblem {
 };
 
 std::variant<Placement, PlacementProblem> placeNoun(const VocabularyEntry &entry);
+
+} // namespace beugung

@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 // Nouns in -er of the o-declension that keep their e (puer, pueri), and compounds in -fer and
@@ -238,3 +240,5 @@ VocabularyLine readVocabularyLine(QStringView line)
     }
     return entry;
 }
+
+} // namespace beugung

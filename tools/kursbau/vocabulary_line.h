@@ -8,6 +8,8 @@
 #include <optional>
 #include <variant>
 
+namespace beugung {
+
 // One noun as school vocabularies write it: "rēx, rēgis m. König". Length marks are gone from
 // the nominative and the genitive; an abbreviated genitive ("-ōris") is completed.
 struct VocabularyEntry {
@@ -41,3 +43,5 @@ std::optional<QString> completedGenitive(const QString &nominative, const QStrin
 // The gender of "m", "f", "n", "m/f", "m./f.", "c." (with or without the periods); the line
 // reader also takes "m. f.".
 std::optional<GenderCode> genderOfToken(QStringView token);
+
+} // namespace beugung

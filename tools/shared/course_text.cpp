@@ -3,6 +3,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 QString quoted(const QString &text)
 {
     return u"„"_s + text + u"“"_s;
@@ -12,3 +14,5 @@ QString genderToken(GenderCode gender)
 {
     return genderTokenText(gender);
 }
+
+} // namespace beugung

@@ -5,8 +5,12 @@
 
 #include <QString>
 
+namespace beugung {
+
 // Course text as the tools show it in their German messages: „rosa“.
 QString quoted(const QString &text);
 
 // The gender token of a word file ("m", "f", "m/f", "n"); also how the tools print a gender.
 QString genderToken(GenderCode gender);
+
+} // namespace beugung

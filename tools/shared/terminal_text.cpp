@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace beugung {
+
 namespace {
 
 bool needsEscape(char32_t c)
@@ -42,3 +44,5 @@ void writeEscaped(std::FILE *stream, const QString &text)
     const QByteArray bytes = escapedForTerminal(text).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
+
+} // namespace beugung
