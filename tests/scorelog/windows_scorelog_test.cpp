@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <io.h>
 #include <latch>
+#include <ostream>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -109,6 +110,11 @@ struct ShortWriteCase {
     bool existing;
 };
 
+void PrintTo(const ShortWriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class WindowsShortWrite : public testing::TestWithParam<ShortWriteCase> {};
 
 TEST_P(WindowsShortWrite, LeavesTheOldBytesExactly)
@@ -186,6 +192,11 @@ TEST(WindowsDurableAppend, AFolderInPlaceOfTheFileIsRefused)
 // Another program holding the file: opened without sharing (a spreadsheet) or locked (a trainer
 // that hangs). The row waits as the lock wait says, then gives up and leaves the file as it was.
 enum class Hold { NoSharing, Lock };
+
+void PrintTo(Hold hold, std::ostream *os)
+{
+    *os << (hold == Hold::NoSharing ? "NoSharing" : "Lock");
+}
 
 class WindowsBusyFile : public testing::TestWithParam<Hold> {
 protected:

@@ -103,10 +103,12 @@ TEST_F(WindowKeys, TheKeyTableIsWhereEveryKeyIsNamed)
          {u"Label3"_s, u"Label4"_s, u"Label5"_s, u"Label6"_s, u"Label7"_s, u"Label8"_s,
           u"chkMaskulinum"_s, u"chkFemininum"_s, u"chkNeutrum"_s})
         EXPECT_TRUE(fromTable.contains(legend)) << legend.toStdString();
-    for (QWidget *control : window.findChildren<QWidget *>())
-        if (control->accessibleDescription().startsWith(u"Taste "_s))
+    for (QWidget *control : window.findChildren<QWidget *>()) {
+        if (control->accessibleDescription().startsWith(u"Taste "_s)) {
             EXPECT_TRUE(fromTable.contains(control->objectName()))
                 << control->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(WindowKeys, FunctionKeysPressTheirEnabledButtonsFromAnyControl)
