@@ -533,8 +533,12 @@ int main(int argc, char *argv[])
     std::vector<char *> args{argv[0]};
     std::string repetitions = "--benchmark_repetitions=9";
     std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    // The repetitions of all benchmarks run interleaved, so a change in the machine's load while
+    // they run tilts no ratio of two of them.
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
     args.push_back(repetitions.data());
     args.push_back(aggregatesOnly.data());
+    args.push_back(interleaved.data());
     args.insert(args.end(), argv + 1, argv + argc);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
