@@ -13,7 +13,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 export BEUGUNG_PROGRAM=$build/beugungstraining
 export BEUGUNG_E2E_ARTIFACTS=$build/e2e-artifacts
 TEST_NAME=screenshot
-# shellcheck source=../tests/e2e/lib.sh
+# shellcheck source=tests/e2e/lib.sh
 source "$root/tests/e2e/lib.sh"
 
 command -v optipng >/dev/null || fail "optipng is missing; scripts/install-deps.sh --test installs it"
@@ -21,6 +21,7 @@ PYTHON=${BEUGUNG_PYTHON:-/usr/bin/python3}
 "$PYTHON" -c 'import pyatspi' 2>/dev/null ||
     fail "python3-pyatspi is missing; scripts/install-deps.sh --test installs it"
 
+# shellcheck disable=SC2317 # run by the trap
 stop_bus() {
     cleanup
     stop_session_bus
