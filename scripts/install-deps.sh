@@ -19,6 +19,8 @@ if $with_tests; then
     packages+=(zip unzip python3)
     # bench/answer_report.sh measures bilanz-diagramm's time and peak memory with it.
     packages+=(time)
+    # scripts/screenshot.sh shrinks the README's screenshot with it.
+    packages+=(optipng)
 fi
 # `make deb`: CPack's shlibdeps needs dpkg-shlibdeps and file; lintian checks the package.
 if [[ "${1:-}" == "--deb" ]]; then

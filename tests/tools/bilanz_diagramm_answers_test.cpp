@@ -83,11 +83,11 @@ TEST(BilanzDiagrammAnswers, ACLassesLogsGiveRatesPerCaseAndSetAndTheWordsMissedM
     EXPECT_TRUE(
         out.contains(u"  Genitiv Plural              4 Antworten         2 falsch   50,0 %\n"_s));
     EXPECT_TRUE(
-        out.contains(u"  Dativ Plural                1 Antworten         1 falsch  100,0 %\n"_s));
+        out.contains(u"  Dativ Plural                1 Antwort           1 falsch  100,0 %\n"_s));
     EXPECT_TRUE(
         out.contains(u"  a-Deklination               4 Antworten         3 falsch   75,0 %\n"_s));
     EXPECT_TRUE(
-        out.contains(u"  o\\x1b[2J                    1 Antworten         0 falsch    0,0 %\n"_s));
+        out.contains(u"  o\\x1b[2J                    1 Antwort           0 falsch    0,0 %\n"_s));
     EXPECT_TRUE(
         out.contains(u"Am häufigsten verfehlt:\n  „rosa“ (a-Deklination): 3 von 4 falsch; "
                      u"gegeben: „rosorum“ (Genitiv Plural) 2×, „rosis“ (Dativ Plural, m) 1×\n\n"_s))
@@ -95,6 +95,50 @@ TEST(BilanzDiagrammAnswers, ACLassesLogsGiveRatesPerCaseAndSetAndTheWordsMissedM
     EXPECT_TRUE(out.contains(u"Nicht lesbare Zeilen: 1 ("_s + ben + u", Zeile 4)\n"_s));
     EXPECT_FALSE(run.out.contains('\x1b'));
     EXPECT_EQ(QImage(tool.folder.filePath(u"klasse.png"_s)).size(), QSize(1200, 675));
+}
+
+// A count of one takes the singular, in the heading as in the columns, which stay in line; a
+// "%1" in a set's name or a typed form is shown as typed.
+TEST(BilanzDiagrammAnswers, OneAnswerIsSingularAndPercentSignsInNamesStayText)
+{
+    struct Case {
+        int answers;
+        const char *heading;
+        const char *dativPlural;
+        const char *set;
+    };
+    const Case cases[] = {
+        {0, "Antworten.txt: 0 Antworten, davon 0 falsch (–)\n",
+         "  Dativ Plural                0 Antworten         0 falsch        –\n",
+         "Fehlerquote je Satz:\n  (keine)\n"},
+        {1, "Antworten.txt: 1 Antwort, davon 1 falsch (100,0 %)\n",
+         "  Dativ Plural                1 Antwort           1 falsch  100,0 %\n",
+         "  Satz %1                     1 Antwort           1 falsch  100,0 %\n"},
+        {2, "Antworten.txt: 2 Antworten, davon 2 falsch (100,0 %)\n",
+         "  Dativ Plural                2 Antworten         2 falsch  100,0 %\n",
+         "  Satz %1                     2 Antworten         2 falsch  100,0 %\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answers);
+        Tool tool;
+        QByteArray log = answerLogHeading();
+        for (int i = 0; i < c.answers; ++i)
+            log +=
+                line(u"Satz %1"_s, u"rosa"_s, u"Dativ Plural"_s, u"rosis"_s, u"ros%2"_s, u"f"_s, 0);
+        tool.folder.write(u"Antworten.txt"_s, log);
+        const ToolRun run = tool.run({u"--antworten"_s, u"Antworten.txt"_s});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QString out = QString::fromUtf8(run.out);
+        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.heading))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.dativPlural))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.set))) << out.toStdString();
+        if (c.answers > 0) {
+            const QString n = QString::number(c.answers);
+            EXPECT_TRUE(out.contains(u"  „rosa“ (Satz %1): "_s + n + u" von "_s + n +
+                                     u" falsch; gegeben: „ros%2“ (Dativ Plural) "_s + n + u"×\n"_s))
+                << out.toStdString();
+        }
+    }
 }
 
 // A line far longer than the trainer writes is counted, never held whole; the lines around it
@@ -121,7 +165,7 @@ TEST(BilanzDiagrammAnswers, WithoutAFileItReadsTheLogBesideTheTrainersBilanz)
                                                 u"rosis"_s, u"f"_s, 3));
     const ToolRun run = tool.run({u"--antworten"_s});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith("Antworten.txt: 1 Antworten, davon 0 falsch (0,0 %)\n"));
+    EXPECT_TRUE(run.out.startsWith("Antworten.txt: 1 Antwort, davon 0 falsch (0,0 %)\n"));
     EXPECT_TRUE(run.out.contains("Am häufigsten verfehlt:\n  (keine)\n"));
     EXPECT_TRUE(run.out.endsWith("Diagramm:             fehlerquote.png (1200 × 675 Pixel)\n"));
     EXPECT_TRUE(QFileInfo::exists(tool.folder.filePath(u"fehlerquote.png"_s)));

@@ -121,6 +121,32 @@ INSTANTIATE_TEST_SUITE_P(
                          u"(„rosa,ros,f,“), so verrutschen alle folgenden",
                          u"Das Komma am Zeilenende macht einen leeren Eintrag mehr: bitte es "
                          u"löschen."}},
+        // The same export of an index: the empty item after the comma is read as the next
+        // set's ending file.
+        ExplanationCase{"index_lines_all_ending_in_a_comma",
+                        {},
+                        crlfLines({"e.txt,A,w.txt,", "e.txt,B,w.txt,", "e.txt,C,w.txt,"}),
+                        1,
+                        {u"(Datei kurs.ind, Zeile 1: Name der Endungsdatei fehlt)\n"
+                         u"Die Zeilen 1 bis 3 enden mit einem Komma (so schreiben "
+                         u"Tabellenprogramme ihre CSV-Dateien); der Trainer liest dahinter je "
+                         u"einen leeren Eintrag mehr, so verrutschen alle folgenden. Bitte die "
+                         u"Kommas am Zeilenende löschen.\n"}},
+        ExplanationCase{"index_line_ending_in_a_comma",
+                        {},
+                        crlfLines({"e.txt,A,w.txt,", "e.txt,B,w.txt"}),
+                        1,
+                        {u"Name der Endungsdatei fehlt)\nZeile 1 der Index-Datei hat 4 Einträge "
+                         u"statt 3 („e.txt,A,w.txt,“), so verrutschen alle folgenden",
+                         u"Das Komma am Zeilenende macht einen leeren Eintrag mehr: bitte es "
+                         u"löschen."}},
+        // No item too many: the name itself is missing.
+        ExplanationCase{"index_line_without_a_word_file",
+                        {},
+                        crlfLines({"e.txt,A,"}),
+                        1,
+                        {u"In Zeile 1 der Index-Datei fehlt der Name für die Wortdatei (zwei "
+                         u"Kommas hintereinander oder ein Komma am Zeilenende?)"}},
         ExplanationCase{"index_line_with_an_item_too_many",
                         {},
                         crlfLines({"e.txt,A,w.txt,x"}),

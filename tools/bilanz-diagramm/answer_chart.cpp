@@ -29,7 +29,7 @@ QImage answerChart(const AnswerStats &stats, QSize size)
     drawChartHeading(painter, size.width(), u"Beugungstraining: Fehlerquote je Kasus"_s,
                      stats.total.answers == 0
                          ? u"Noch keine Antworten"_s
-                         : u"%1 Antworten, davon %2 falsch (%3)"_s.arg(stats.total.answers)
+                         : u"%1, davon %2 falsch (%3)"_s.arg(answersText(stats.total.answers))
                                .arg(stats.total.wrong)
                                .arg(percentText(errorRate(stats.total))));
 

@@ -124,9 +124,9 @@ int reportAnswers(const QStringList &logs, const QString &chartPath)
                                  chartPath, reason));
         return 1;
     }
-    writeEscaped(stdout, u"Diagramm:             %1 (%2 × %3 Pixel)\n"_s.arg(chartPath)
-                             .arg(chart.width())
-                             .arg(chart.height()));
+    writeEscaped(stdout,
+                 u"Diagramm:             %1 (%2 × %3 Pixel)\n"_s.arg(
+                     chartPath, QString::number(chart.width()), QString::number(chart.height())));
     return 0;
 }
 

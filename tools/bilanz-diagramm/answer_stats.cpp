@@ -55,12 +55,16 @@ QString fieldText(QByteArrayView field)
 
 QString countLine(const QString &label, const AnswerCount &count, qsizetype width)
 {
-    return u"  %1 %2 Antworten  %3 falsch  %4\n"_s.arg(label.leftJustified(width))
-        .arg(count.answers, 8)
-        .arg(count.wrong, 8)
-        .arg(percentText(
-                 ratePercent(static_cast<double>(count.wrong), static_cast<double>(count.answers))),
-             7);
+    // The noun padded to the plural's width, so the columns after it stay in line.
+    const QString answers = countNoun(count.answers, u"Antwort"_s, u"Antworten"_s);
+    // One pass of arg(): a "%1" in a set's name stays text.
+    return u"  %1 %2 %3  %4 falsch  %5\n"_s.arg(
+        label.leftJustified(width), QString::number(count.answers).rightJustified(8),
+        answers.leftJustified(u"Antworten"_s.size()),
+        QString::number(count.wrong).rightJustified(8),
+        percentText(
+            ratePercent(static_cast<double>(count.wrong), static_cast<double>(count.answers)))
+            .rightJustified(7));
 }
 
 QString quote(const QString &text)
@@ -132,14 +136,14 @@ void AnswerStats::noteUnreadable(const QString &logName, qint64 lineNumber)
 {
     ++unreadable;
     if (unreadableLines.size() < unreadableNamed)
-        unreadableLines << u"%1, Zeile %2"_s.arg(logName).arg(lineNumber);
+        unreadableLines << u"%1, Zeile %2"_s.arg(logName, QString::number(lineNumber));
 }
 
 QString answerSummary(const QStringList &logNames, const AnswerStats &stats)
 {
     QString text =
         logNames.size() == 1 ? logNames.front() + u": "_s : u"%1 Dateien: "_s.arg(logNames.size());
-    text += u"%1 Antworten, davon %2 falsch (%3)\n"_s.arg(stats.total.answers)
+    text += u"%1, davon %2 falsch (%3)\n"_s.arg(answersText(stats.total.answers))
                 .arg(stats.total.wrong)
                 .arg(percentText(ratePercent(static_cast<double>(stats.total.wrong),
                                              static_cast<double>(stats.total.answers))));
@@ -190,10 +194,9 @@ QString answerSummary(const QStringList &logNames, const AnswerStats &stats)
     for (std::size_t i = 0; i < missed.size() && i < wordsShown; ++i) {
         const MissedWord &word = *missed[i];
         const qint64 answers = stats.wordAnswers.value(keyOf(&word));
-        text += u"  %1 (%2): %3 von %4 falsch; gegeben: "_s
-                    .arg(quote(fieldText(word.nominative)), fieldText(word.setName))
-                    .arg(word.count.wrong)
-                    .arg(answers);
+        text += u"  %1 (%2): %3 von %4 falsch; gegeben: "_s.arg(
+            quote(fieldText(word.nominative)), fieldText(word.setName),
+            QString::number(word.count.wrong), QString::number(answers));
         std::vector<std::pair<QByteArray, qint64>> given;
         for (auto it = word.given.cbegin(); it != word.given.cend(); ++it)
             given.emplace_back(it.key(), it.value());
@@ -210,7 +213,8 @@ QString answerSummary(const QStringList &logNames, const AnswerStats &stats)
                 const QString ticked = fieldText(key.sliced(tab + 1));
                 detail += u", "_s + (ticked.isEmpty() ? u"kein Geschlecht"_s : ticked);
             }
-            shown << u"%1 (%2) %3×"_s.arg(quote(fieldText(typed)), detail).arg(given[g].second);
+            shown << u"%1 (%2) %3×"_s.arg(quote(fieldText(typed)), detail,
+                                          QString::number(given[g].second));
         }
         if (given.size() > givenShown)
             shown << u"…"_s;

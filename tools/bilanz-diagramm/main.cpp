@@ -159,8 +159,7 @@ int main(int argc, char *argv[])
               u"Fehler: Die Datei %1 kann nicht geschrieben werden: %2\n"_s.arg(chartPath, reason));
         return failed;
     }
-    write(stdout, u"Diagramm:             %1 (%2 × %3 Pixel)\n"_s.arg(chartPath)
-                      .arg(chart.width())
-                      .arg(chart.height()));
+    write(stdout, u"Diagramm:             %1 (%2 × %3 Pixel)\n"_s.arg(
+                      chartPath, QString::number(chart.width()), QString::number(chart.height())));
     return allWell;
 }

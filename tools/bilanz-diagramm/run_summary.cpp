@@ -122,9 +122,19 @@ QString periodText(const RunTotals &totals)
     return u"vom "_s + dateText(totals.first) + u" bis "_s + dateText(totals.last);
 }
 
+QString countNoun(qint64 count, const QString &singular, const QString &plural)
+{
+    return count == 1 ? singular : plural;
+}
+
 QString runsText(qint64 runs)
 {
-    return QString::number(runs) + (runs == 1 ? u" Lauf"_s : u" Läufe"_s);
+    return QString::number(runs) + u' ' + countNoun(runs, u"Lauf"_s, u"Läufe"_s);
+}
+
+QString answersText(qint64 count)
+{
+    return QString::number(count) + u' ' + countNoun(count, u"Antwort"_s, u"Antworten"_s);
 }
 
 void RunSummary::row(const ScoreRow &row)

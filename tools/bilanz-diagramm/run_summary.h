@@ -32,7 +32,10 @@ QString percentText(std::optional<double> rate);
 QString pointsText(double points);
 QString dateText(const QDate &date);
 QString periodText(const RunTotals &totals);
-QString runsText(qint64 runs); // "1 Lauf", "6 Läufe"
+// The noun that goes with a count: the singular for exactly one, else the plural.
+QString countNoun(qint64 count, const QString &singular, const QString &plural);
+QString runsText(qint64 runs);     // "1 Lauf", "6 Läufe"
+QString answersText(qint64 count); // "1 Antwort", "0 Antworten"
 
 // The summary bilanz-diagramm prints: runs, points, possible points, the rate, the best run, the
 // last five runs and the count of lines that could not be read. It is gathered row by row and

@@ -236,10 +236,21 @@ QString notFoundExplanation(const QString &indexPath, const FailingFile &file)
 
 // --- cannot be read ------------------------------------------------------------------------------
 
+// Lines that end in a comma (a spreadsheet's export) shift every later item: several are one
+// cause, said once; a single one is said with the line's items.
+QString commaAtLineEndExplanation(const std::vector<Item> &items, Role role)
+{
+    const std::vector<int> commas = linesEndingInComma(items, qsizetype(items.size()), role);
+    if (commas.size() > 1)
+        return commaProblem(commas);
+    return itemCountProblem(items, role);
+}
+
 QString accessExplanation(const FailingFile &file, const LoadFailure &failure,
-                          const QStringList &indexLines)
+                          const QString &indexText)
 {
     if (failure.description.contains(u": Name der "_s)) {
+        const QStringList indexLines = courseLines(indexText);
         const QString which = failure.description.contains(u"Wortdatei"_s) ? u"die Wortdatei"_s
                                                                            : u"die Endungsdatei"_s;
         const QString line = QString::number(file.line);
@@ -248,6 +259,9 @@ QString accessExplanation(const FailingFile &file, const LoadFailure &failure,
             return u"Zeile "_s + line +
                    u" der Index-Datei ist leer; der Trainer liest auch eine leere Zeile als "
                    u"Eintrag, so verrutschen alle folgenden. Bitte die leere Zeile löschen."_s;
+        if (const std::vector<Item> items = itemsOf(indexText);
+            !linesEndingInComma(items, qsizetype(items.size()), Role::index).empty())
+            return commaAtLineEndExplanation(items, Role::index);
         return u"In Zeile "_s + line + u" der Index-Datei fehlt der Name für "_s + which +
                u" (zwei Kommas hintereinander oder ein Komma am Zeilenende?). Jede Zeile braucht "
                u"Endungsdatei, Namen des Satzes und Wortdatei."_s;
@@ -351,12 +365,7 @@ QString pastEndExplanation(const FailingFile &file, const QString &text)
         return trailing;
     if (QString inner = innerBlankExplanation(lines); !inner.isEmpty())
         return inner;
-    // Several lines that end in a comma (a spreadsheet's export) are one cause, said once.
-    if (const std::vector<int> commas =
-            linesEndingInComma(items, qsizetype(items.size()), file.role);
-        commas.size() > 1)
-        return commaProblem(commas);
-    return itemCountProblem(items, file.role);
+    return commaAtLineEndExplanation(items, file.role);
 }
 
 QString overflowExplanation(const FailingFile &file, const QString &text,
@@ -406,10 +415,9 @@ QString failureExplanation(const QString &indexPath, const LoadFailure &failure,
         return {};
     if (failure.number == failure_number::fileNotFound)
         return notFoundExplanation(indexPath, *file);
-    const QStringList indexLines =
-        indexBytes ? courseLines(decodeExerciseText(*indexBytes)) : QStringList();
     if (failure.number == failure_number::pathFileAccess)
-        return accessExplanation(*file, failure, indexLines);
+        return accessExplanation(*file, failure,
+                                 indexBytes ? decodeExerciseText(*indexBytes) : QString());
     const std::optional<QByteArray> bytes = readCourseFile(file->path);
     if (!bytes)
         return {};
