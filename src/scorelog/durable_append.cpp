@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scorelog/durable_append.h"
 #include "scorelog/append_attempt.h"
+#include "scorelog/file_size_signal_held.h"
 
 #include <QList>
 #include <QStringBuilder>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -581,32 +580,6 @@ std::variant<Place, AppendFailure> findPlace(const QByteArray &path)
         return foreignLink(place.shownPath, place.st.st_uid, false, true);
     return place;
 }
-
-// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends the process unless it
-// is ignored or blocked. Blocked for this thread while the append runs: the write then fails with
-// EFBIG, which is reported, and the signal it left pending is taken before the mask is restored.
-class FileSizeSignalHeld {
-public:
-    FileSizeSignalHeld()
-    {
-        sigemptyset(&m_signal);
-        sigaddset(&m_signal, SIGXFSZ);
-        ::pthread_sigmask(SIG_BLOCK, &m_signal, &m_previous);
-    }
-    ~FileSizeSignalHeld()
-    {
-        const timespec noWait{};
-        while (::sigtimedwait(&m_signal, nullptr, &noWait) == SIGXFSZ) {
-        }
-        ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-    }
-    FileSizeSignalHeld(const FileSizeSignalHeld &) = delete;
-    FileSizeSignalHeld &operator=(const FileSizeSignalHeld &) = delete;
-
-private:
-    sigset_t m_signal;
-    sigset_t m_previous;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "data/code_page_1252.h"
 #include "data/text_decoding.h"
 #include "scorelog/append_failure_text.h"
+#include "scorelog/file_size_signal_held.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,10 +18,7 @@
 #include <thread>
 
 #ifndef Q_OS_WIN
-#include <csignal>
-#include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -98,31 +96,6 @@ void syncFolder([[maybe_unused]] const QString &folder)
     }
 #endif
 }
-
-// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which would end the trainer: held
-// back while the course is written, the write fails with EFBIG instead, which the box reports.
-class FileSizeSignalHeld {
-public:
-#ifndef Q_OS_WIN
-    FileSizeSignalHeld()
-    {
-        sigemptyset(&m_signal);
-        sigaddset(&m_signal, SIGXFSZ);
-        ::pthread_sigmask(SIG_BLOCK, &m_signal, &m_previous);
-    }
-    ~FileSizeSignalHeld()
-    {
-        const timespec noWait{};
-        while (::sigtimedwait(&m_signal, nullptr, &noWait) == SIGXFSZ) {
-        }
-        ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-    }
-
-private:
-    sigset_t m_signal;
-    sigset_t m_previous;
-#endif
-};
 
 QString notOursText(const QString &path)
 {
