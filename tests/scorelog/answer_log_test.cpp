@@ -3,6 +3,7 @@
 // a field never splits a line or a column; the file's faults are those of Bilanz.txt.
 #include "scorelog/answer_log.h"
 #include "support/child_process.h"
+#include "support/full_disk.h"
 #include "support/trainer_harness.h"
 #include "ui/qt_prompts.h"
 
@@ -200,17 +201,7 @@ TEST(AnswerLogFailure, AFullDiskKeepsTheOldBytesAndNamesTheFile)
     FixedClock clock;
     const QByteArray old = bom + headingLine + "alt\r\n";
     folder.write(u"Antworten.txt"_s, old);
-    FileSystemCalls calls;
-    calls.write = [left = std::make_shared<size_t>(10)](int fd, const void *data,
-                                                        size_t size) -> ssize_t {
-        if (*left == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const ssize_t n = ::write(fd, data, std::min(size, *left));
-        *left -= n > 0 ? static_cast<size_t>(n) : 0;
-        return n;
-    };
+    const FileSystemCalls calls = diskTaking(10);
     AnswerLog log(folder.path(), clock, calls);
     AnswerRecord answer;
     answer.word = {u"rosa"_s, u"ros"_s, GenderCode::Feminine};

@@ -4,6 +4,7 @@
 #include "scorelog/score_log.h"
 
 #include "support/fakes.h"
+#include "support/full_disk.h"
 #include "support/temp_files.h"
 
 #include <QFile>
@@ -164,21 +165,6 @@ TEST(ScoreLogFailure, TheReasonIsGermanAndNamesTheFile)
         bool oldContentKept;
         bool needsNonRoot;
     };
-    // A disk with six bytes free: the row's write is cut short, the next one fails.
-    const auto fullDisk = [] {
-        FileSystemCalls calls;
-        calls.write = [left = std::make_shared<size_t>(6)](int fd, const void *data,
-                                                           size_t size) -> ssize_t {
-            if (*left == 0) {
-                errno = ENOSPC;
-                return -1;
-            }
-            const ssize_t n = ::write(fd, data, std::min(size, *left));
-            *left -= n > 0 ? static_cast<size_t>(n) : 0;
-            return n;
-        };
-        return calls;
-    };
     const Case cases[] = {
         {"folder", [](const TempFolder &, const QString &path) { QDir().mkdir(path); },
          u"an ihrer Stelle steht ein Ordner"_s, false, false},
@@ -198,6 +184,7 @@ TEST(ScoreLogFailure, TheReasonIsGermanAndNamesTheFile)
          },
          u"sie ist eine symbolische Verknüpfung auf „/nicht/da.txt“, doch dieses Ziel gibt es nicht"_s,
          false, false},
+        // Six bytes free: the row's write is cut short, the next one fails.
         {"full disk",
          [](const TempFolder &folder, const QString &) { folder.write(u"Bilanz.txt"_s, "alt"); },
          u"kein Platz mehr auf dem Datenträger"_s, true, false},
@@ -221,7 +208,7 @@ TEST(ScoreLogFailure, TheReasonIsGermanAndNamesTheFile)
         TempFolder folder;
         FixedClock clock;
         ScoreLog log(folder.path(), clock,
-                     c.name == std::string("full disk") ? fullDisk() : FileSystemCalls());
+                     c.name == std::string("full disk") ? diskTaking(6) : FileSystemCalls());
         c.make(folder, log.path());
         // Read only regular files: reading the FIFO would block the test itself.
         const auto contents = [&] {
